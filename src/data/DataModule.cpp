@@ -1,0 +1,116 @@
+#include "DataModule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+TDM4* DM4 = nullptr;
+
+namespace {
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("vantrel-db-%1").arg(++counter);
+}
+} // namespace
+
+TDM4::TDM4(const QString& dbPath)
+    : m_path(dbPath), m_connection(nextConnectionName()),
+      devADO(m_connection, QStringLiteral("controlinfo")), SyssetADO(m_connection, QStringLiteral("config")),
+      SUserADO(m_connection, QStringLiteral("SaveUser")), yuserADO(m_connection, QStringLiteral("UserIcinfo")),
+      chargeADO(m_connection, QStringLiteral("charge")), loginADO(m_connection, QStringLiteral("login")),
+      HmdADO(m_connection, QStringLiteral("hmd")), wuyeADO(m_connection, QStringLiteral("wuyecard")),
+      RecordADO(m_connection, QStringLiteral("CardRecord")), ICcardADO(m_connection, QStringLiteral("用户发卡"))
+{
+    connect();
+}
+
+TDM4::~TDM4()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+QString TDM4::defaultPath() { return QDir::current().absoluteFilePath(QString::fromUtf8("CardDbase.mdb")); }
+
+void TDM4::connect()
+{
+    const QFileInfo file(m_path);
+    const QString where = QStringLiteral("数据库文件 %1 (目录 %2)").arg(file.fileName(), file.absolutePath());
+    if (!file.exists() || !file.isFile())
+        throw DataError(QStringLiteral("找不到%1").arg(where));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(m_path);
+    if (!db.open())
+        throw DataError(QStringLiteral("无法打开%1: %2").arg(where, db.lastError().text()));
+    // A file that is not a database opens, but fails on its first read.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        throw DataError(QStringLiteral("%1 不是本系统能打开的数据库: %2").arg(where, probe.lastError().text()));
+    probe.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
+    ensureLookupIndexes();
+}
+
+void TDM4::ensureLookupIndexes()
+{
+    // Rows are looked up one at a time by these columns; the indexes keep a look-up fast at
+    // 65,000 owners. Nothing relies on them, so a database that refuses them still works.
+    static const struct {
+        const char* table;
+        const char* columns;
+    } lookups[] = {
+        {"UserIcinfo", "\"卡号\""},     {"UserIcinfo", "\"注销\""},   {"wuyecard", "\"卡号\""},
+        {"controlinfo", "ControlName"}, {"controlinfo", "ControlNo"}, {"CardRecord", "\"卡号\""},
+        {"login", "\"用户名\""},        {"用户发卡", "\"控制器号\", \"卡ID\""},
+    };
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    int n = 0;
+    for (const auto& l : lookups) {
+        q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"vantrel_lookup_%1\" ON %2 (%3)")
+                   .arg(++n)
+                   .arg(quoteIdentifier(QString::fromUtf8(l.table)), QString::fromUtf8(l.columns)));
+    }
+}
+
+void TDM4::refreshAllFields()
+{
+    for (TableQuery* t : {&devADO, &SyssetADO, &SUserADO, &yuserADO, &chargeADO, &loginADO, &HmdADO, &wuyeADO,
+                          &RecordADO, &ICcardADO})
+        t->refreshFields();
+}
+
+void TDM4::execute(const QString& statement)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    const bool ok = q.exec(statement);
+    refreshAllFields();
+    if (!ok)
+        throw DataError(QStringLiteral("%1: %2").arg(statement, q.lastError().text()));
+}
+
+void TDM4::transaction(const std::function<void()>& fn)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        throw DataError(db.lastError().text());
+    try {
+        fn();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QString error = db.lastError().text();
+        db.rollback();
+        throw DataError(error);
+    }
+}

@@ -1,0 +1,209 @@
+#include "TableQuery.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace {
+
+[[noreturn]] void fail(const QSqlQuery& q, const QString& what)
+{
+    throw DataError(QStringLiteral("%1: %2").arg(what, q.lastError().text()));
+}
+
+void exec(QSqlQuery& q, const QString& what)
+{
+    if (!q.exec())
+        fail(q, what);
+}
+
+} // namespace
+
+QString quoteIdentifier(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+TableQuery::TableQuery(QString connectionName, QString table)
+    : m_connection(std::move(connectionName)), m_table(std::move(table))
+{
+}
+
+QSqlDatabase TableQuery::db() const { return QSqlDatabase::database(m_connection, false); }
+
+std::shared_ptr<const ColumnSet> TableQuery::columns() const
+{
+    if (!m_columns) {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        q.addBindValue(m_table);
+        exec(q, m_table);
+        QStringList names;
+        while (q.next())
+            names << q.value(0).toString();
+        if (names.isEmpty())
+            throw DataError(QStringLiteral("数据表 '%1' 不存在").arg(m_table));
+        m_columns = std::make_shared<ColumnSet>(names);
+    }
+    return m_columns;
+}
+
+QStringList TableQuery::fieldNames() const { return columns()->names(); }
+
+bool TableQuery::hasField(QStringView name) const { return columns()->indexOf(name) >= 0; }
+
+void TableQuery::refreshFields() { m_columns.reset(); }
+
+QString TableQuery::whereClause(const Filter& filter) const
+{
+    if (filter.isEmpty())
+        return {};
+    QStringList parts;
+    for (const auto& condition : filter) {
+        if (!hasField(condition.first))
+            throw DataError(QStringLiteral("字段 '%1' 不存在").arg(condition.first));
+        parts << quoteIdentifier(condition.first) + QStringLiteral(" = ?");
+    }
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+int TableQuery::recordCount(const Filter& filter) const
+{
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table) + whereClause(filter));
+    for (const auto& condition : filter)
+        q.addBindValue(condition.second);
+    exec(q, m_table);
+    q.next();
+    return q.value(0).toInt();
+}
+
+void TableQuery::forEach(const Filter& filter, const QStringList& wanted,
+                         const std::function<void(const Record&)>& visit) const
+{
+    auto cols = columns();
+    std::shared_ptr<const ColumnSet> shape = cols;
+    QString select = QStringLiteral("*");
+    if (!wanted.isEmpty()) {
+        QStringList quoted;
+        for (const auto& name : wanted) {
+            if (cols->indexOf(name) < 0)
+                throw DataError(QStringLiteral("字段 '%1' 不存在").arg(name));
+            quoted << quoteIdentifier(name);
+        }
+        select = quoted.join(u',');
+        shape = std::make_shared<ColumnSet>(wanted);
+    }
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT rowid, ") + select + QStringLiteral(" FROM ") + quoteIdentifier(m_table) +
+              whereClause(filter) + QStringLiteral(" ORDER BY rowid"));
+    for (const auto& condition : filter)
+        q.addBindValue(condition.second);
+    exec(q, m_table);
+    const int n = shape->size();
+    QStringList values;
+    while (q.next()) {
+        values.resize(n);
+        for (int i = 0; i < n; ++i)
+            values[i] = q.value(i + 1).toString();
+        visit(Record(shape, values, q.value(0).toLongLong()));
+    }
+}
+
+std::optional<Record> TableQuery::findFirst(const Filter& filter) const
+{
+    auto cols = columns();
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(m_table) + whereClause(filter) +
+              QStringLiteral(" ORDER BY rowid LIMIT 1"));
+    for (const auto& condition : filter)
+        q.addBindValue(condition.second);
+    exec(q, m_table);
+    if (!q.next())
+        return std::nullopt;
+    QStringList values;
+    for (int i = 0; i < cols->size(); ++i)
+        values << q.value(i + 1).toString();
+    return Record(cols, values, q.value(0).toLongLong());
+}
+
+QList<Record> TableQuery::findAll(const Filter& filter) const
+{
+    QList<Record> rows;
+    forEach(filter, {}, [&](const Record& r) { rows << r; });
+    return rows;
+}
+
+Record TableQuery::newRecord() const { return Record(columns(), {}, -1); }
+
+Record TableQuery::append(const Record& row)
+{
+    const auto& names = row.columns().names();
+    QStringList cols, marks;
+    QStringList values;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!row.changed()[i] && row.values()[i].isEmpty())
+            continue;
+        cols << quoteIdentifier(names[i]);
+        marks << QStringLiteral("?");
+        values << row.values()[i];
+    }
+    QSqlQuery q(db());
+    if (cols.isEmpty())
+        q.prepare(QStringLiteral("INSERT INTO ") + quoteIdentifier(m_table) + QStringLiteral(" DEFAULT VALUES"));
+    else
+        q.prepare(QStringLiteral("INSERT INTO ") + quoteIdentifier(m_table) + u'(' + cols.join(u',') +
+                  QStringLiteral(") VALUES (") + marks.join(u',') + u')');
+    for (const auto& v : values)
+        q.addBindValue(v);
+    exec(q, m_table);
+    return Record(columns(), row.values(), q.lastInsertId().toLongLong());
+}
+
+void TableQuery::post(const Record& row)
+{
+    if (row.isNew()) {
+        append(row);
+        return;
+    }
+    const auto& names = row.columns().names();
+    QStringList sets;
+    QStringList values;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!row.changed()[i])
+            continue;
+        sets << quoteIdentifier(names[i]) + QStringLiteral(" = ?");
+        values << row.values()[i];
+    }
+    if (sets.isEmpty())
+        return;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("UPDATE ") + quoteIdentifier(m_table) + QStringLiteral(" SET ") +
+              sets.join(u',') + QStringLiteral(" WHERE rowid = ?"));
+    for (const auto& v : values)
+        q.addBindValue(v);
+    q.addBindValue(row.rowId());
+    exec(q, m_table);
+}
+
+void TableQuery::remove(const Record& row)
+{
+    if (row.isNew())
+        return;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("DELETE FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?"));
+    q.addBindValue(row.rowId());
+    exec(q, m_table);
+}
+
+void TableQuery::editFirst(const std::function<void(Record&)>& change)
+{
+    Record row = findFirst().value_or(newRecord());
+    change(row);
+    post(row);
+}

@@ -1,0 +1,68 @@
+// One table of the community database. Rows are found, edited and deleted one at a time,
+// every value travels as a bound parameter, and an edit or delete touches only the row it was
+// given (the tables have no key, and duplicate rows exist).
+#pragma once
+
+#include "Record.h"
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <functional>
+#include <optional>
+
+// Column = value conditions, joined by " and ".
+using Filter = QList<QPair<QString, QString>>;
+
+class TableQuery {
+public:
+    TableQuery(QString connectionName, QString table);
+
+    const QString& tableName() const { return m_table; }
+
+    // Field names in field order; re-read after the schema changed.
+    QStringList fieldNames() const;
+    bool hasField(QStringView name) const;
+    void refreshFields();
+
+    // Number of rows matching the filter (all rows for an empty filter).
+    int recordCount(const Filter& filter = {}) const;
+
+    // The first matching row in table order.
+    std::optional<Record> findFirst(const Filter& filter = {}) const;
+
+    // Every matching row in table order.
+    QList<Record> findAll(const Filter& filter = {}) const;
+
+    // Streams the matching rows in table order; columns limits what is read (empty: all).
+    // The Record passed holds only the requested columns.
+    void forEach(const Filter& filter, const QStringList& columns,
+                 const std::function<void(const Record&)>& visit) const;
+
+    // A detached row with every field empty, to fill and append.
+    Record newRecord() const;
+
+    // Inserts the row (its non-empty and changed fields); returns it with its row id.
+    Record append(const Record& row);
+
+    // Writes the changed fields of this one row back.
+    void post(const Record& row);
+
+    // Deletes this one row.
+    void remove(const Record& row);
+
+    // Settings tables: the first row, edited in place, or inserted when the table is empty.
+    void editFirst(const std::function<void(Record&)>& change);
+
+private:
+    QSqlDatabase db() const;
+    std::shared_ptr<const ColumnSet> columns() const;
+    QString whereClause(const Filter& filter) const;
+
+    QString m_connection;
+    QString m_table;
+    mutable std::shared_ptr<const ColumnSet> m_columns;
+};
+
+// Quotes an identifier for SQL (names come from the program, never from input).
+QString quoteIdentifier(const QString& name);

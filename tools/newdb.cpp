@@ -1,0 +1,82 @@
+// vantrel-newdb: creates a new, empty community database (CardDbase.mdb by default) with the
+// ten tables, the settings rows and a first administrator account chosen by the person running it.
+#include "NewDatabase.h"
+#include "Record.h"
+#include "Schema.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString readSecret(const QString& prompt)
+{
+    QTextStream err(stderr);
+    err << prompt;
+    err.flush();
+    termios old{};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        err << "\n";
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vantrel-newdb"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Creates a new Vantrel community database."));
+    parser.addHelpOption();
+    QCommandLineOption file({"f", "file"}, "Database file to create.", "path",
+                            QDir::current().absoluteFilePath(QString::fromUtf8(Schema::DatabaseFileName)));
+    QCommandLineOption admin({"a", "admin"}, "Name of the first administrator account.", "name");
+    QCommandLineOption passwordStdin("password-stdin", "Read the administrator's password from standard input.");
+    QCommandLineOption community("community", "Community number.", "number", "1");
+    QCommandLineOption port("port", "Reader port, COM followed by its number.", "COMn", "COM1");
+    parser.addOptions({file, admin, passwordStdin, community, port});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    NewDatabaseOptions options;
+    options.adminName = parser.value(admin);
+    options.communityNumber = parser.value(community);
+    options.comPort = parser.value(port);
+    if (options.adminName.isEmpty()) {
+        err << "vantrel-newdb: name the administrator account with --admin NAME\n";
+        return 2;
+    }
+    if (parser.isSet(passwordStdin)) {
+        options.adminPassword = QTextStream(stdin).readLine();
+    } else {
+        options.adminPassword = readSecret(QStringLiteral("Password for %1: ").arg(options.adminName));
+        if (readSecret(QStringLiteral("Repeat the password: ")) != options.adminPassword) {
+            err << "vantrel-newdb: the passwords differ\n";
+            return 2;
+        }
+    }
+    try {
+        createDatabase(parser.value(file), options);
+    } catch (const DataError& e) {
+        err << "vantrel-newdb: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+    err << "created " << parser.value(file) << "\n";
+    return 0;
+}
