@@ -1,9 +1,11 @@
 #include "TableQuery.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <sqlite3.h>
 
 namespace {
 
@@ -206,4 +208,44 @@ void TableQuery::editFirst(const std::function<void(Record&)>& change)
     Record row = findFirst().value_or(newRecord());
     change(row);
     post(row);
+}
+
+void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowVisitor& visit) const
+{
+    const QVariant handle = db().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DataError(QStringLiteral("数据库连接不可用"));
+    sqlite3* sql = *static_cast<sqlite3* const*>(handle.constData());
+
+    auto cols = columns();
+    QStringList quoted;
+    for (const auto& name : wanted) {
+        if (cols->indexOf(name) < 0)
+            throw DataError(QStringLiteral("字段 '%1' 不存在").arg(name));
+        quoted << quoteIdentifier(name);
+    }
+    const QByteArray statement = (QStringLiteral("SELECT ") + quoted.join(u',') + QStringLiteral(" FROM ") +
+                                  quoteIdentifier(m_table) + whereClause(filter) + QStringLiteral(" ORDER BY rowid"))
+                                     .toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(sql, statement.constData(), int(statement.size()), &stmt, nullptr) != SQLITE_OK)
+        throw DataError(QStringLiteral("%1: %2").arg(m_table, QString::fromUtf8(sqlite3_errmsg(sql))));
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
+    QList<QByteArray> bound;
+    for (int i = 0; i < filter.size(); ++i) {
+        bound << filter[i].second.toUtf8();
+        sqlite3_bind_text(stmt, i + 1, bound.last().constData(), int(bound.last().size()), SQLITE_STATIC);
+    }
+    const int n = int(wanted.size());
+    std::vector<QByteArrayView> cells(static_cast<size_t>(n));
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            cells[size_t(i)] = QByteArrayView(text ? text : "", text ? sqlite3_column_bytes(stmt, i) : 0);
+        }
+        visit(cells.data(), n);
+    }
+    if (rc != SQLITE_DONE)
+        throw DataError(QStringLiteral("%1: %2").arg(m_table, QString::fromUtf8(sqlite3_errmsg(sql))));
 }

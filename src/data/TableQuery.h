@@ -5,6 +5,7 @@
 
 #include "Record.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -38,6 +39,11 @@ public:
     // The Record passed holds only the requested columns.
     void forEach(const Filter& filter, const QStringList& columns,
                  const std::function<void(const Record&)>& visit) const;
+
+    // The fast path for long lists: streams the matching rows in table order as raw UTF-8 cells
+    // (NULL as an empty cell), straight from the database engine.
+    using RawRowVisitor = std::function<void(const QByteArrayView* cells, int count)>;
+    void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowVisitor& visit) const;
 
     // A detached row with every field empty, to fill and append.
     Record newRecord() const;

@@ -1,0 +1,302 @@
+// Owner records and the owner card at full community size (65,000 owners, 250 elevators,
+// 500,000 card-issue records, 130,000 storage addresses): the number proposal, one owner read,
+// the owner and card-issue lists, and one owner card made end to end against the simulated reader
+// at line speed, with the time spent outside the line and the prescribed waits.
+#include "CardFlow.h"
+#include "CardReaderSim.h"
+#include "CardRecords.h"
+#include "DataModule.h"
+#include "LocalConfig.h"
+#include "LoginSession.h"
+#include "NewDatabase.h"
+#include "OwnerRecords.h"
+#include "ReaderCommands.h"
+#include "SerialUnit.h"
+#include "UserCardFlow.h"
+#include "UserCardImage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int Owners = 65000;
+constexpr int Elevators = 250;
+constexpr int CardRecords = 500000;
+constexpr int StorageRows = 130000;
+const QString MadeOwner = QStringLiteral("12345");
+
+QString floorBits(int seed)
+{
+    QString text(64, u'0');
+    text[7] = u'1';
+    text[seed % 64] = u'1';
+    return text;
+}
+
+void exec(QSqlQuery& q)
+{
+    if (!q.exec()) {
+        std::fprintf(stderr, "seed failed\n");
+        std::abort();
+    }
+}
+
+// One database for the whole run, seeded once.
+class Community {
+public:
+    Community()
+    {
+        LocalConfig::usePath(m_dir.filePath(QStringLiteral("vantrel.conf")));
+        NewDatabaseOptions options;
+        options.adminName = QStringLiteral("admin");
+        options.adminPassword = QStringLiteral("admin123");
+        const QString path = m_dir.filePath(QStringLiteral("CardDbase.mdb"));
+        createDatabase(path, options);
+        m_dm = std::make_unique<TDM4>(path);
+        DM4 = m_dm.get();
+        LoginUserName = QStringLiteral("admin");
+        QElapsedTimer t;
+        t.start();
+        seed();
+        std::fprintf(stderr, "seeded in %lld ms\n", t.elapsed());
+    }
+    ~Community() { DM4 = nullptr; }
+
+private:
+    void seed()
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_dm->connectionName());
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO controlinfo (ControlNo, ControlName, 顶层楼层, 地下楼层) VALUES (?,?,?,?)"));
+        for (int e = 1; e <= Elevators; ++e) {
+            q.addBindValue(QString::number(e));
+            q.addBindValue(QStringLiteral("电梯%1").arg(e, 3, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("30"));
+            q.addBindValue(QStringLiteral("3"));
+            exec(q);
+        }
+        q.prepare(QStringLiteral(
+            "INSERT INTO UserIcinfo (卡号, 姓名, 住址, 电话, 注销, 限制类型, 有效次数, 有效日期, 时段标志, 星期限制, "
+            "起始时间, 截止时间, 创建日期, 创建时间, PassNew, kzqname1, lc1, 顶层楼层1, kzqname2, lc2, 顶层楼层2) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        for (int n = 1; n <= Owners; ++n) {
+            const QString e1 = QStringLiteral("电梯%1").arg(n % Elevators + 1, 3, 10, QLatin1Char('0'));
+            const QString e2 = QStringLiteral("电梯%1").arg((n + 7) % Elevators + 1, 3, 10, QLatin1Char('0'));
+            for (const QString& v :
+                 {QString::number(n), QStringLiteral("业主%1").arg(n), QStringLiteral("%1栋%2").arg(n % 40).arg(n % 900),
+                  QStringLiteral("138%1").arg(n, 8, 10, QLatin1Char('0')), QStringLiteral("1"), QStringLiteral("11"),
+                  QStringLiteral("300"), QStringLiteral("2027/12/31"), QStringLiteral("1"), QStringLiteral("0011111"),
+                  QStringLiteral("07:00:00"), QStringLiteral("22:00:00"), QStringLiteral("2024/05/06"),
+                  QStringLiteral("09:10:11"), QStringLiteral("1234"), e1, floorBits(n), QStringLiteral("30"), e2,
+                  floorBits(n + 3), QStringLiteral("30")})
+                q.addBindValue(v);
+            exec(q);
+        }
+        q.prepare(QStringLiteral("INSERT INTO CardRecord (缴费日期, 缴费时间, 卡号, 姓名, 住址, 注销, 次数限制, 日期限制, "
+                                 "创建时间, 操作员) VALUES (?,?,?,?,?,?,?,?,?,?)"));
+        for (int r = 0; r < CardRecords; ++r) {
+            const int n = r % Owners + 1;
+            for (const QString& v :
+                 {QStringLiteral("2024/%1/%2").arg(r / 50000 + 1, 2, 10, QLatin1Char('0')).arg(r % 28 + 1, 2, 10, QLatin1Char('0')),
+                  QStringLiteral("10:%1:%2").arg(r / 60 % 60, 2, 10, QLatin1Char('0')).arg(r % 60, 2, 10, QLatin1Char('0')),
+                  QString::number(n), QStringLiteral("业主%1").arg(n), QStringLiteral("%1栋%2").arg(n % 40).arg(n % 900),
+                  QStringLiteral("1"), QStringLiteral("300"), QStringLiteral("2027/12/31"),
+                  QStringLiteral("2024/05/06 09:10:11"), QStringLiteral("admin")})
+                q.addBindValue(v);
+            exec(q);
+        }
+        q.prepare(QStringLiteral("INSERT INTO 用户发卡 (控制器号, 卡ID, 存储地址) VALUES (?,?,?)"));
+        for (int r = 0; r < StorageRows; ++r) {
+            const int seq = r / Elevators + 1;
+            q.addBindValue(QStringLiteral("电梯%1").arg(r % Elevators + 1, 3, 10, QLatin1Char('0')));
+            q.addBindValue(QString::number(100000 + r));
+            q.addBindValue(QStringLiteral("%1%2").arg(seq & 0xFF, 2, 16, QLatin1Char('0')).arg(seq >> 8, 2, 16, QLatin1Char('0')).toUpper());
+            exec(q);
+        }
+        db.commit();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TDM4> m_dm;
+};
+
+Community& community()
+{
+    static Community c;
+    return c;
+}
+
+void BM_GetNewUserCardNo(benchmark::State& state)
+{
+    community();
+    LoadUserList();
+    for (auto _ : state) {
+        int mode = 2;
+        benchmark::DoNotOptimize(GetNewUserCardNo(mode));
+    }
+}
+BENCHMARK(BM_GetNewUserCardNo)->Unit(benchmark::kMillisecond);
+
+// One probe of the proposal (what each step costs below 20,000 owners).
+void BM_CardNumberProbe(benchmark::State& state)
+{
+    community();
+    int n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DM4->yuserADO.recordCount({{QStringLiteral("卡号"), QString::number(++n % 70000)}}));
+}
+BENCHMARK(BM_CardNumberProbe)->Unit(benchmark::kMillisecond);
+
+void BM_GetUserInfo(benchmark::State& state)
+{
+    community();
+    int n = 0;
+    for (auto _ : state) {
+        Tuserinfo info;
+        GetUserInfo(QString::number((n += 7919) % Owners + 1), info);
+        benchmark::DoNotOptimize(info);
+    }
+}
+BENCHMARK(BM_GetUserInfo)->Unit(benchmark::kMillisecond);
+
+void BM_ShowUserInfo(benchmark::State& state)
+{
+    community();
+    int n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ShowUserInfo(QString::number((n += 7919) % Owners + 1)));
+}
+BENCHMARK(BM_ShowUserInfo)->Unit(benchmark::kMillisecond);
+
+void BM_LoadUserList(benchmark::State& state)
+{
+    community();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadUserList());
+}
+BENCHMARK(BM_LoadUserList)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadCardRecordList(benchmark::State& state)
+{
+    community();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadCardRecordList());
+}
+BENCHMARK(BM_LoadCardRecordList)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A window that shows nothing and answers every box with OK.
+class QuietHost : public CardFlowHost, public MessageService {
+public:
+    MessageBoxes& spsm1() override { return m_boxes; }
+    MessageBoxes& spSkinMessage1() override { return m_boxes; }
+    MessageService& plainMessages() override { return *this; }
+    OperationView& operationView() override { return m_view; }
+    void appendCardRecordRow(const QStringList& row) override { rows.push_back(row); }
+    int show(const MessageRequest& r) override
+    {
+        last = r.text;
+        return mrOk;
+    }
+    QString last;
+    std::vector<QStringList> rows;
+
+private:
+    MessageBoxes m_boxes{*this};
+    NullOperationView m_view;
+};
+
+// The owner card made end to end at 9600 baud. The settling pause before the serial request is
+// recorded, not slept; the reader's own part (serial request, and the writer's open, request,
+// key, 15 block writes and beep over the line with their reply waits) is measured on its own
+// against the same reader, and "outside_ms" is what the flow spends beyond it; "steps_ms" times
+// the flow's own steps directly (the steadier figure of the two).
+void BM_MakeUserCardEndToEnd(benchmark::State& state)
+{
+    community();
+    CardReaderSim sim;
+    sim.setPaced(true);
+    sim.insertCard(SimCard{});
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+    int settleMs = 0;
+    const SleepHook previous = SetSleepHook([&](int ms) { settleMs += ms; });
+    QuietHost host;
+
+    // The reader's part alone.
+    Tiniinfo settings;
+    GetIniInfo(settings);
+    Tuserinfo info;
+    GetUserInfo(MadeOwner, info);
+    TCinfo image;
+    MakeUserCardData(settings, info, image, host.operationView());
+    double readerMs = 0;
+    constexpr int ReaderRuns = 5;
+    NullOperationView view;
+    for (int i = 0; i < ReaderRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        {
+            ComSession closeAfter;
+            OpenCom(ComPortNumber(settings.ComPort));
+            CardSerial serial{};
+            RequestCard(serial);
+        }
+        WriteICCard(settings, image, view);
+        readerMs += t.nsecsElapsed() / 1e6;
+    }
+    readerMs /= ReaderRuns;
+
+    double totalMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const CardFlowOutcome out = MakeUserCard(host, MadeOwner);
+        totalMs += t.nsecsElapsed() / 1e6;
+        if (out.result != crOk)
+            state.SkipWithError("the card was not made");
+    }
+    // The flow's own steps timed directly: settings, owner, image texts and check constants,
+    // storage addresses (found again), the card-issue record and its list row.
+    double stepsMs = 0;
+    for (int i = 0; i < ReaderRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Tiniinfo s;
+        GetIniInfo(s);
+        Tuserinfo owner;
+        GetUserInfo(MadeOwner, owner);
+        TCinfo built;
+        const SlotControllers controllers = BuildUserCardTexts(s, owner, built, CardCheckConstants::load());
+        benchmark::DoNotOptimize(ComPortNumber(s.ComPort));
+        built.cinfo[13] = BuildStorageBlock(owner, controllers, CardIdText(SimCard{}.serial));
+        host.appendCardRecordRow(AddUserCardRecord(owner));
+        stepsMs += t.nsecsElapsed() / 1e6;
+    }
+    stepsMs /= ReaderRuns;
+    SetSleepHook(previous);
+    const double perCard = totalMs / double(state.iterations());
+    state.counters["steps_ms"] = stepsMs;
+    state.counters["card_ms"] = perCard;
+    state.counters["reader_ms"] = readerMs;
+    state.counters["outside_ms"] = perCard - readerMs;
+    state.counters["settle_ms"] = double(settleMs) / double(state.iterations() + 1);
+}
+BENCHMARK(BM_MakeUserCardEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

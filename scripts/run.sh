@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs, builds and starts Vantrel in run/ (or $VANTREL_HOME). A new community database is
+# created there first when none exists: the administrator account is named by $VANTREL_ADMIN
+# (default "admin") and its password asked for on the terminal.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/install-deps.sh"
+"$top/scripts/build.sh"
+home="${VANTREL_HOME:-$top/run}"
+mkdir -p "$home"
+cd "$home"
+if [ ! -f CardDbase.mdb ]; then
+  echo "Creating a new community database in $home"
+  "$top/build/tools/vantrel-newdb" --admin "${VANTREL_ADMIN:-admin}"
+fi
+exec "$top/build/vantrel" "$@"

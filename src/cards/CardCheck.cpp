@@ -1,0 +1,52 @@
+// Check bytes of the card builders and their configured constants.
+#include "CardCheck.h"
+
+#include "Conversions.h"
+#include "LocalConfig.h"
+
+namespace {
+
+int configured(const char* name, int fallback, int maximum)
+{
+    const QString key = QString::fromLatin1(CardCheckConstants::Group) + u'/' + QString::fromLatin1(name);
+    const QVariant v = LocalConfig::value(key);
+    if (!v.isValid())
+        return fallback;
+    const QString text = v.toString().trimmed();
+    bool ok = false;
+    const int value = text.toInt(&ok, 0); // decimal, or hexadecimal with 0x
+    if (!ok || value < 0 || value > maximum)
+        throw ConvertError(QStringLiteral("本机设置 %1 的值 '%2' 无效").arg(key, text));
+    return value;
+}
+
+} // namespace
+
+CardCheckConstants CardCheckConstants::load()
+{
+    CardCheckConstants c;
+    c.countShift = configured("countShift", DefaultCountShift, 7);
+    c.countMask = configured("countMask", DefaultCountMask, 255);
+    c.countAddend = configured("countAddend", DefaultCountAddend, 255);
+    c.countFactor = configured("countFactor", DefaultCountFactor, 255);
+    c.dateAddend = configured("dateAddend", DefaultDateAddend, 255);
+    c.dateFactor = configured("dateFactor", DefaultDateFactor, 255);
+    c.dateMask = configured("dateMask", DefaultDateMask, 255);
+    c.dateMaskFactor = configured("dateMaskFactor", DefaultDateMaskFactor, 255);
+    return c;
+}
+
+std::uint8_t CountCheckByte(std::uint8_t countHigh, std::uint8_t countLow, const CardCheckConstants& c)
+{
+    const auto field = [&](std::uint8_t b) { return (b >> c.countShift) & c.countMask; };
+    return std::uint8_t(((field(countHigh) + field(countLow) + c.countAddend) * c.countFactor) & 0xFF);
+}
+
+std::pair<std::uint8_t, std::uint8_t> CardDateCheck(std::uint8_t day, std::uint8_t month, std::uint8_t year,
+                                                    const CardCheckConstants& c)
+{
+    const auto first = std::uint8_t(((day + month + year + c.dateAddend) * c.dateFactor) & 0xFF);
+    const int m = c.dateMask;
+    const auto second = std::uint8_t((((day & m) + (month & m) + (year & m)) * c.dateMaskFactor) & 0xFF);
+    return {first, second};
+}

@@ -1,0 +1,43 @@
+// The common shape of a card-making flow.
+#include "CardFlow.h"
+
+#include "CardIO.h"
+
+CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps)
+{
+    OperationView& view = host.operationView();
+    Tiniinfo settings;
+    GetIniInfo(settings);
+    view.setProgress(0);
+
+    if (steps.readRecord) {
+        const CardFlowRecord record = steps.readRecord();
+        if (record.cancelled) {
+            // Only Yes goes on; No, or closing the box, ends the flow.
+            const int answer = host.spSkinMessage1().MessageDlg(texts.cancelledQuestion, texts.cancelledCaption,
+                                                                MsgType::Information, mbYesNo);
+            if (answer != mrYes) {
+                view.setProgress(0);
+                return {CardFlowEnd::Declined, -1};
+            }
+        }
+        if (record.numberEmpty) {
+            host.spsm1().MessageDlg(texts.emptyNumber, texts.emptyNumberCaption, MsgType::Information, mbOK);
+            view.setProgress(0);
+            return {CardFlowEnd::EmptyNumber, -1};
+        }
+    }
+
+    const int result = steps.buildAndWrite(settings);
+    QString text;
+    if (result == crOk) {
+        if (steps.addRecord)
+            steps.addRecord();
+        view.setProgress(100);
+    }
+    if (result >= 0 && result < int(texts.results.size()))
+        text = texts.results[size_t(result)];
+    host.spsm1().MessageDlg(text, texts.caption, MsgType::Information, mbOK);
+    view.setProgress(0);
+    return {CardFlowEnd::Finished, result};
+}

@@ -1,0 +1,17 @@
+// The two owner card-making flows: from the owner page, the add and modify dialogs, and from the
+// fast-issue dialog.
+#pragma once
+
+#include "CardFlow.h"
+
+#include <QString>
+
+// The texts of the owner card flows.
+const CardFlowTexts& userCardTexts();
+
+// Makes the owner card of the UserIcinfo row cardNo.
+CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo);
+
+// The same for the fast-issue dialog; the dialog stays open when the outcome is
+// CardFlowEnd::EmptyNumber, so that the number can be corrected.
+CardFlowOutcome MakeUserCardFast(CardFlowHost& host, const QString& cardNo);

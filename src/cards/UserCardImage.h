@@ -1,0 +1,45 @@
+// The owner card image: header and controller numbers, use count, expiry date, weekday and time
+// window, ride PIN, floor masks of the eight elevator slots, counter template and the card's
+// storage address in each elevator (table 用户发卡).
+#pragma once
+
+#include "CardCheck.h"
+#include "CardIO.h"
+#include "OwnerRecords.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+class OperationView;
+
+// The pause before the builder opens the port to ask for the card's serial number.
+inline constexpr int SerialSettleMs = 1000;
+
+// Controller digits of each slot: two hexadecimal digits, or nothing when the slot's elevator
+// name finds no elevator (or its number is empty).
+using SlotControllers = std::array<std::optional<QString>, 8>;
+
+// Texts 0 to 12 of the owner card image from the settings and the owner. Looks up each slot's
+// controller number in controlinfo; raises ConvertError on a text that does not convert. Writes
+// nothing to the database.
+SlotControllers BuildUserCardTexts(const Tiniinfo& settings, const Tuserinfo& info, TCinfo& image,
+                                   const CardCheckConstants& check);
+
+// The 卡ID text of a card serial: its 4 bytes, the first most significant, as a signed 32-bit
+// decimal number.
+QString CardIdText(const CardSerial& serial);
+
+// The storage address digits of a card in one elevator (low byte first): its stored address when
+// the card has one there, else the next sequence number, stored as a new 用户发卡 row.
+QString StorageAddress(const QString& elevatorName, const QString& cardId);
+
+// Text 13: the storage address of each slot with a controller, "FFFF" for the others. All rows
+// of one card are written in one transaction.
+QString BuildStorageBlock(const Tuserinfo& info, const SlotControllers& controllers, const QString& cardId);
+
+// Builds the whole owner card image: texts 0 to 12, then (after the settling pause) asks the
+// reader for the card's serial number and fills text 13. Returns crOk, or crPortError / crNoCard
+// when the serial number could not be learnt: then nothing is added to 用户发卡 and the card must
+// not be written. Raises ConvertError (before any row is written) on a text that does not convert.
+int MakeUserCardData(const Tiniinfo& settings, const Tuserinfo& info, TCinfo& image, OperationView& view);

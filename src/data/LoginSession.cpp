@@ -1,0 +1,4 @@
+#include "LoginSession.h"
+
+QString LoginUserName;
+QString LoginUserRight;

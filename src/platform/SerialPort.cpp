@@ -1,0 +1,192 @@
+// Serial device access over termios.
+#include "SerialPort.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+speed_t speedOf(int baud)
+{
+    switch (baud) {
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+// Waits up to ms for the descriptor to become readable.
+bool waitReadable(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    for (;;) {
+        const int r = ::poll(&p, 1, ms);
+        if (r < 0 && errno == EINTR)
+            continue;
+        return r > 0 && (p.revents & POLLIN);
+    }
+}
+
+} // namespace
+
+SerialPort::~SerialPort() { close(); }
+
+SerialPort::OpenResult SerialPort::open(const QString& device, int baud)
+{
+    close();
+    if (device.isEmpty())
+        return OpenResult::NotOpened;
+    const QByteArray path = device.toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return OpenResult::NotOpened;
+    // The lock keeps a second opener out even when it has the rights to ignore TIOCEXCL.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return OpenResult::NotOpened;
+    }
+    m_fd = fd;
+    m_baud = baud;
+    m_pending.clear();
+
+    termios t{};
+    const speed_t speed = speedOf(baud);
+    if (speed == B0 || ::tcgetattr(fd, &t) != 0)
+        return OpenResult::SettingsRefused;
+    ::ioctl(fd, TIOCEXCL);
+    ::cfmakeraw(&t);
+    t.c_cflag &= ~(CSTOPB | PARENB | CSIZE);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&t, speed) != 0 || ::cfsetospeed(&t, speed) != 0 || ::tcsetattr(fd, TCSANOW, &t) != 0)
+        return OpenResult::SettingsRefused;
+    // A fresh port starts with nothing received, whatever the line carried before it was opened.
+    // Output is left alone: what the previous opening sent last (a beep) is still on its way.
+    ::tcflush(fd, TCIFLUSH);
+    return OpenResult::Ok;
+}
+
+void SerialPort::close()
+{
+    if (m_fd < 0)
+        return;
+    // The last frame (a beep, typically) goes out before the port is let go.
+    ::tcdrain(m_fd);
+    // Exclusivity belongs to this opening only; the line may stay open elsewhere.
+    ::ioctl(m_fd, TIOCNXCL);
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
+    m_fd = -1;
+    m_pending.clear();
+}
+
+void SerialPort::purgeInput()
+{
+    if (m_fd < 0)
+        return;
+    ::tcflush(m_fd, TCIFLUSH);
+    m_pending.clear();
+}
+
+void SerialPort::purgeOutput()
+{
+    if (m_fd >= 0)
+        ::tcflush(m_fd, TCOFLUSH);
+}
+
+void SerialPort::fill()
+{
+    if (m_fd < 0)
+        return;
+    while (m_pending.size() < QueueSize) {
+        char chunk[QueueSize];
+        const ssize_t n = ::read(m_fd, chunk, size_t(QueueSize - m_pending.size()));
+        if (n > 0) {
+            m_pending.append(chunk, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break; // EAGAIN: nothing more for now; 0 or an error: nothing to read
+    }
+}
+
+int SerialPort::queued()
+{
+    fill();
+    return int(m_pending.size());
+}
+
+int SerialPort::waitQueued(int count, std::chrono::milliseconds budget)
+{
+    const auto deadline = Clock::now() + budget;
+    for (;;) {
+        const int q = queued();
+        if (q >= count || m_pending.size() >= QueueSize || m_fd < 0)
+            return q;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return q;
+        // A hung-up line reports readable without data; do not spin on it.
+        if (waitReadable(m_fd, int(left)) && queued() == q)
+            ::usleep(1000);
+    }
+}
+
+int SerialPort::write(const std::uint8_t* data, int size)
+{
+    if (m_fd < 0)
+        return 0;
+    int done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(m_fd, data + done, size_t(size - done));
+        if (n > 0) {
+            done += int(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{m_fd, POLLOUT, 0};
+            if (::poll(&p, 1, 1000) <= 0)
+                break;
+        } else {
+            break;
+        }
+    }
+    return done;
+}
+
+int SerialPort::read(std::uint8_t* into, int count)
+{
+    if (m_fd < 0 || count <= 0)
+        return 0;
+    int got = 0;
+    auto lastByte = Clock::now();
+    for (;;) {
+        fill();
+        const int take = std::min<int>(count - got, int(m_pending.size()));
+        if (take > 0) {
+            std::copy_n(reinterpret_cast<const std::uint8_t*>(m_pending.constData()), take, into + got);
+            m_pending.remove(0, take);
+            got += take;
+            lastByte = Clock::now();
+        }
+        if (got >= count)
+            return got;
+        const auto quiet = std::chrono::ceil<std::chrono::milliseconds>(lastByte + InterByteGap - Clock::now()).count();
+        if (quiet <= 0)
+            return got;
+        if (waitReadable(m_fd, int(quiet)) && queued() == 0)
+            ::usleep(1000);
+    }
+}

@@ -1,0 +1,59 @@
+// One serial device opened exclusively in raw 8N1 mode over POSIX termios, with the few
+// operations the reader link needs: purge, a count of queued input, a wait for enough input,
+// a read of a given count that ends after a 100 ms silence, a write, and close.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+
+class SerialPort {
+public:
+    enum class OpenResult { Ok, NotOpened, SettingsRefused };
+
+    // What the driver queue holds at most; input beyond it is left in the kernel.
+    static constexpr int QueueSize = 1000;
+    // A read ends when this much time passes between two bytes.
+    static constexpr std::chrono::milliseconds InterByteGap{100};
+
+    SerialPort() = default;
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Opens device exclusively (TIOCEXCL and an flock, so a second open fails, also for root)
+    // and sets raw 8N1 at baud (9600 or 19200). NotOpened: missing, busy or not openable.
+    // SettingsRefused: opened but not a line that takes these settings; the port then stays open
+    // until close().
+    OpenResult open(const QString& device, int baud);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+    int baud() const { return m_baud; }
+
+    // Discards what was received and not read, and what was written and not sent.
+    void purgeInput();
+    void purgeOutput();
+
+    // Bytes received and not yet read (at most QueueSize).
+    int queued();
+
+    // Waits until at least count bytes are queued or budget has passed, sleeping on the
+    // descriptor meanwhile; returns the queued count.
+    int waitQueued(int count, std::chrono::milliseconds budget);
+
+    // Writes all of data; returns the number of bytes written.
+    int write(const std::uint8_t* data, int size);
+
+    // Reads up to count bytes: returns as soon as count bytes are in hand, or when
+    // InterByteGap passes without a byte. Returns the number read.
+    int read(std::uint8_t* into, int count);
+
+private:
+    // Moves what the kernel holds into m_pending (up to QueueSize).
+    void fill();
+
+    int m_fd = -1;
+    int m_baud = 0;
+    QByteArray m_pending; // received bytes taken off the descriptor but not yet read
+};

@@ -1,0 +1,62 @@
+// The one serial port of the reader link: open at the reader's speed, send a frame, wait for the
+// reply and read it into the shared receive buffer, close. Every operation pairs its open with
+// CloseCom (a ComSession does it on every path).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+inline constexpr int ComRxBufSize = 304;
+
+// The receive buffer: every reply is read into it from its first byte on; bytes beyond what a
+// read delivered keep what earlier replies left there.
+extern std::uint8_t ComRxBuf[ComRxBufSize];
+// Bytes the last read delivered.
+extern std::uint32_t ComRxCount;
+// Bytes queued when the last reply wait ended (0 when nothing arrived).
+extern std::int32_t ComRxQueued;
+
+// Results of OpenCom / OpenCom19200.
+inline constexpr int ComOpened = 0;
+inline constexpr int ComNotOpened = 2;      // no such port, or in use
+inline constexpr int ComSettingsRefused = 3; // opened, line settings refused; CloseCom closes it
+
+// Opens COM port (through the port map) at 9600 baud, raw 8N1, exclusively.
+int OpenCom(int port);
+// The same at 19200 baud (the record reader).
+int OpenCom19200(int port);
+// Closes the port; no effect when none is open.
+void CloseCom();
+bool ComIsOpen();
+
+// Closes the port when the operation that opened it ends, whichever way it ends.
+class ComSession {
+public:
+    ComSession() = default;
+    ~ComSession() { CloseCom(); }
+    ComSession(const ComSession&) = delete;
+    ComSession& operator=(const ComSession&) = delete;
+};
+
+// Waits ms milliseconds (0 returns at once).
+void DelayMs(int ms);
+
+// The settling pauses card operations make (after opening the port, before a CPU-card write) go
+// through here so tests can record them instead of waiting. Returns the previous hook; an empty
+// hook restores real sleeping.
+using SleepHook = std::function<void(int ms)>;
+SleepHook SetSleepHook(SleepHook hook);
+void SleepMs(int ms);
+
+// The spacing the poll limits were sized for: LocalConfig "reader/pollMs" (default 16), read
+// when a port opens. A reply wait of POLLS polls lasts at most POLLS x this.
+int ReplyPollMs();
+
+// One command exchange: optionally purge both directions, write the frame, wait until at least
+// minReply bytes are queued or polls x ReplyPollMs() have passed (ComRxQueued), then, when
+// anything is queued, read it into ComRxBuf (ComRxCount): the queued bytes (at most the buffer),
+// or readCount bytes when readCount > 0. Returns ComRxQueued.
+int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bool purgeFirst, int readCount = 0);
+
+// Writes a frame and waits for nothing.
+void ComSend(const std::uint8_t* frame, int size);

@@ -1,0 +1,110 @@
+#include "LocalConfigPage.h"
+
+#include "HintEdit.h"
+#include "Widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QTabWidget* hiddenTabs(const char* name)
+{
+    auto* tabs = named(new QTabWidget, name);
+    tabs->tabBar()->hide();
+    tabs->setDocumentMode(true);
+    return tabs;
+}
+
+} // namespace
+
+TLocalConfigPage::TLocalConfigPage(QWidget* parent)
+    : QWidget(parent), spSkinButton34(namedButton("spSkinButton34", QStringLiteral("登录帐户管理"))),
+      spSkinButton35(namedButton("spSkinButton35", QStringLiteral("系统参数设置"))),
+      FUNCard(namedButton("FUNCard", QStringLiteral("控制器功能设置"))), spSkinPC6(hiddenTabs("spSkinPC6")),
+      spSkinPC1(hiddenTabs("spSkinPC1")), dlyhname(named(new QLabel, "dlyhname")),
+      spSkinEdit2(new HintEdit(QStringLiteral("spSkinEdit2"), QStringLiteral("当前密码"))),
+      spSkinEdit4(new HintEdit(QStringLiteral("spSkinEdit4"), QStringLiteral("新密码"))),
+      spSkinEdit5(new HintEdit(QStringLiteral("spSkinEdit5"), QStringLiteral("确认新密码"))),
+      spSkinEdit7(new HintEdit(QStringLiteral("spSkinEdit7"), QStringLiteral("新帐户名"))),
+      spSkinEdit8(new HintEdit(QStringLiteral("spSkinEdit8"), QStringLiteral("密码"))),
+      COMEdit2(named(new QComboBox, "COMEdit2")), dxqcom(named(new QLabel, "dxqcom")),
+      spSkinButton9(namedButton("spSkinButton9", QStringLiteral("保存"))),
+      spSkinButtonEx1(namedButton("spSkinButtonEx1", QStringLiteral("扫描串口,检查读写器是否已连接"))),
+      sx1(named(new QCheckBox(QStringLiteral("物业使用CPU卡")), "sx1")),
+      sx2(named(new QCheckBox(QStringLiteral("业主使用动态码")), "sx2")),
+      makefunCard(namedButton("makefunCard", QStringLiteral("制卡")))
+{
+    setObjectName(QStringLiteral("spSkinTabSheet8"));
+
+    // 帐户管理 with its own three pages.
+    auto* changePassword = new QWidget;
+    auto* cp = new QVBoxLayout(changePassword);
+    cp->addWidget(dlyhname);
+    cp->addWidget(spSkinEdit2);
+    cp->addWidget(spSkinEdit4);
+    cp->addWidget(spSkinEdit5);
+    cp->addStretch();
+    auto* newAccount = new QWidget;
+    auto* na = new QVBoxLayout(newAccount);
+    na->addWidget(spSkinEdit7);
+    na->addWidget(spSkinEdit8);
+    na->addStretch();
+    spSkinPC1->addTab(changePassword, QStringLiteral("更改密码"));
+    spSkinPC1->addTab(newAccount, QStringLiteral("创建新帐户"));
+    spSkinPC1->addTab(new QWidget, QStringLiteral("修改其他帐户"));
+    spSkinPC1->setCurrentIndex(1);
+    auto* accounts = new QWidget;
+    (new QVBoxLayout(accounts))->addWidget(spSkinPC1);
+
+    // 系统配置
+    COMEdit2->setEditable(false);
+    auto* system = new QWidget;
+    auto* sl = new QVBoxLayout(system);
+    auto* portRow = new QHBoxLayout;
+    portRow->addWidget(new QLabel(QStringLiteral("串口编号：")));
+    portRow->addWidget(COMEdit2, 1);
+    portRow->addWidget(spSkinButton9);
+    sl->addLayout(portRow);
+    sl->addWidget(dxqcom);
+    sl->addWidget(spSkinButtonEx1);
+    sl->addWidget(new QLabel(QStringLiteral("关于串口扫描的几点说明")));
+    sl->addWidget(new QLabel(QStringLiteral("1.如果您使用的是windows 7 操作系统，请以管理员身份运行本软件。")));
+    sl->addWidget(new QLabel(QStringLiteral("2.请确认读取器驱动已安装正确的情况下，点击右边扫描按钮。")));
+    sl->addStretch();
+
+    // 功能配置
+    auto* functions = new QWidget;
+    auto* fl = new QVBoxLayout(functions);
+    fl->addWidget(sx1);
+    fl->addWidget(sx2);
+    fl->addWidget(makefunCard);
+    fl->addStretch();
+
+    spSkinPC6->addTab(accounts, QStringLiteral("帐户管理"));
+    spSkinPC6->addTab(system, QStringLiteral("系统配置"));
+    spSkinPC6->addTab(functions, QStringLiteral("功能配置"));
+    spSkinPC6->setCurrentIndex(2);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(spSkinButton34);
+    buttons->addWidget(spSkinButton35);
+    buttons->addWidget(FUNCard);
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(spSkinPC6, 1);
+
+    connect(spSkinButton34, &QPushButton::clicked, this, [this] { spSkinButton34Click(); });
+    connect(spSkinButton35, &QPushButton::clicked, this, [this] { spSkinButton35Click(); });
+    connect(FUNCard, &QPushButton::clicked, this, [this] { FUNCardClick(); });
+}
+
+void TLocalConfigPage::spSkinButton34Click() { spSkinPC6->setCurrentIndex(0); }
+void TLocalConfigPage::spSkinButton35Click() { spSkinPC6->setCurrentIndex(1); }
+void TLocalConfigPage::FUNCardClick() { spSkinPC6->setCurrentIndex(2); }

@@ -1,0 +1,19 @@
+// Card-flow host over the main window.
+#include "MainCardHost.h"
+
+#include "MainUnit.h"
+#include "ReportList.h"
+
+MessageBoxes& MainCardHost::spsm1() { return m_main.spsm1; }
+
+MessageBoxes& MainCardHost::spSkinMessage1() { return m_main.spSkinMessage1; }
+
+MessageService& MainCardHost::plainMessages() { return m_main.messageService(); }
+
+OperationView& MainCardHost::operationView() { return m_main.operationView(); }
+
+void MainCardHost::appendCardRecordRow(const QStringList& row)
+{
+    if (m_main.spSkinListView1)
+        m_main.spSkinListView1->items().addRow(row);
+}

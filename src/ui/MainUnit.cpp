@@ -1,0 +1,320 @@
+#include "MainUnit.h"
+
+#include "BlacklistPage.h"
+#include "CardRecordPage.h"
+#include "CardIO.h"
+#include "CardRecords.h"
+#include "ClearCardPage.h"
+#include "DataModule.h"
+#include "ElevatorPage.h"
+#include "ErrorGuard.h"
+#include "FloorControlPage.h"
+#include "Forms.h"
+#include "LocalConfigPage.h"
+#include "LocalSettings.h"
+#include "LoginSession.h"
+#include "PortSearch.h"
+#include "OwnerPage.h"
+#include "PropertyPage.h"
+#include "ReadCardPage.h"
+#include "ReportList.h"
+#include "RollPanel.h"
+#include "SchemaUpgrade.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+
+TMainForm* MainForm = nullptr;
+
+TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* parent)
+    : QMainWindow(parent), spsm1(messages), spSkinMessage1(messages), m_messages(messages), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Corvenna   V1.33E"));
+    resize(1024, 700);
+
+    mpc = new QTabWidget(this);
+    mpc->setObjectName(QStringLiteral("mpc"));
+    readCardPage = new TReadCardPage;
+    localConfigPage = new TLocalConfigPage;
+    elevatorPage = new TElevatorPage;
+    ownerPage = new TOwnerPage(*this);
+    propertyPage = new TPropertyPage;
+    blacklistPage = new TBlacklistPage;
+    floorControlPage = new TFloorControlPage;
+    clearCardPage = new TClearCardPage;
+    cardRecordPage = new TCardRecordPage;
+    mpc->addTab(readCardPage, QStringLiteral("读卡信息"));
+    mpc->addTab(localConfigPage, QStringLiteral("本地配置"));
+    mpc->addTab(elevatorPage, QStringLiteral("电梯编号"));
+    mpc->addTab(ownerPage, QStringLiteral("用户卡"));
+    mpc->addTab(propertyPage, QStringLiteral("物业卡"));
+    mpc->addTab(blacklistPage, QStringLiteral("黑名单"));
+    mpc->addTab(floorControlPage, QStringLiteral("楼层管控"));
+    mpc->addTab(clearCardPage, QStringLiteral("清零卡"));
+    mpc->addTab(cardRecordPage, QStringLiteral("发卡记录"));
+    setCentralWidget(mpc);
+
+    iccontent = readCardPage->iccontent;
+    spSkinListViewYZ = ownerPage->spSkinListViewYZ;
+    wuyelv = propertyPage->wuyelv;
+    KZQYZlist = blacklistPage->KZQYZlist;
+    KZQHMDlist = blacklistPage->KZQHMDlist;
+    RecordListView = readCardPage->RecordListView;
+    spSkinListView1 = cardRecordPage->spSkinListView1;
+
+    buildStatusBar();
+    connectSorting();
+    connectSettingsPage();
+
+    // The page change runs only when the operator picks a tab, never when code sets the page.
+    connect(mpc->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index != mpc->currentIndex()) {
+            mpc->setCurrentIndex(index);
+            ErrorGuard::run([this, index] { mpcChange(index); });
+        }
+    });
+
+    // Each roll-up panel rolls itself on a double click of its title.
+    for (RollPanel* panel : findChildren<RollPanel*>())
+        connect(panel, &RollPanel::doubleClicked, panel, &RollPanel::toggle);
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::buildStatusBar()
+{
+    statusBar()->setObjectName(QStringLiteral("spSkinStatusBar1"));
+    loginuserp1 = new QLabel;
+    loginuserp1->setObjectName(QStringLiteral("loginuserp1"));
+    comstrp2 = new QLabel;
+    comstrp2->setObjectName(QStringLiteral("comstrp2"));
+    spSkinStatusPanel3 = new QLabel;
+    spSkinStatusPanel3->setObjectName(QStringLiteral("spSkinStatusPanel3"));
+    ProgressBar1 = new QProgressBar;
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    for (QLabel* panel : {loginuserp1, comstrp2, spSkinStatusPanel3}) {
+        panel->setMinimumWidth(140);
+        statusBar()->addWidget(panel);
+    }
+    statusBar()->addWidget(ProgressBar1, 1);
+}
+
+void TMainForm::connectSorting()
+{
+    for (ReportList* list : {spSkinListViewYZ, wuyelv, KZQYZlist, KZQHMDlist, RecordListView, spSkinListView1})
+        connect(list, &ReportList::columnClicked, this,
+                [this, list](int column) { ErrorGuard::run([&] { sortListByColumn(list, column); }); });
+}
+
+void TMainForm::sortListByColumn(ReportList* list, int column)
+{
+    // The card-number column sorts by number, every other column as text.
+    const int numberColumn = (list == RecordListView || list == spSkinListView1) ? 2 : 0;
+    list->items().sortBy(column == numberColumn ? &SortByNumber : &SortByText, column);
+    SortAscending = !SortAscending;
+}
+
+void TMainForm::FormCreate()
+{
+    ErrorGuard::run([this] {
+        UpdateTableFields(*DM4);
+        LoadLocalSet();
+        LoadCardRecordList();
+        ownerPage->LoadUserList();
+
+        m_hotKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F8), this);
+        m_hotKey->setObjectName(QStringLiteral("MyHotKey"));
+        m_hotKey->setContext(Qt::ApplicationShortcut);
+        connect(m_hotKey, &QShortcut::activated, this, [this] { ErrorGuard::run([this] { openFactorySettings(); }); });
+    });
+}
+
+void TMainForm::connectSettingsPage()
+{
+    TLocalConfigPage* page = localConfigPage;
+    connect(page->spSkinButton9, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton9Click(); }));
+    connect(page->spSkinButtonEx1, &QPushButton::clicked, this,
+            ErrorGuard::guarded([this] { spSkinButtonEx1Click(); }));
+    // The switches store their state on every change of the tick, the program's own included.
+    connect(page->sx1, &QCheckBox::toggled, this, ErrorGuard::guarded([this] { sx1Click(); }));
+    connect(page->sx2, &QCheckBox::toggled, this, ErrorGuard::guarded([this] { sx2Click(); }));
+}
+
+void TMainForm::LoadLocalSet()
+{
+    const auto settings = ::LoadLocalSet();
+    if (!settings)
+        return;
+    TLocalConfigPage* page = localConfigPage;
+    if (!settings->comPort.isEmpty()) {
+        page->COMEdit2->addItem(settings->comPort);
+        page->COMEdit2->setCurrentIndex(0);
+    }
+    comstrp2->setText(ComStatusCaption(page->COMEdit2->currentText()));
+    if (settings->sx1)
+        page->sx1->setChecked(true);
+    if (settings->sx2)
+        page->sx2->setChecked(true);
+}
+
+void TMainForm::spSkinButton9Click()
+{
+    const QString port = localConfigPage->COMEdit2->currentText();
+    SaveLocalSet(LocalSet{port, false, false}, spsm1);
+    comstrp2->setText(ComStatusCaption(port));
+}
+
+void TMainForm::spSkinButtonEx1Click() { Testallserial(); }
+
+void TMainForm::Testallserial()
+{
+    const PortSearchResult found = ::Testallserial();
+    TLocalConfigPage* page = localConfigPage;
+    if (found.listed) {
+        page->COMEdit2->clear();
+        page->COMEdit2->addItems(found.items);
+        page->COMEdit2->setCurrentIndex(found.selectedIndex);
+    }
+    if (found.caption)
+        page->dxqcom->setText(*found.caption);
+}
+
+void TMainForm::storeSwitch(const QString& column, const QString& value)
+{
+    // Nothing reads table charge back; a failure to store is not worth interrupting the operator.
+    try {
+        if (auto row = DM4->chargeADO.findFirst()) {
+            row->setValue(column, value);
+            DM4->chargeADO.post(*row);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void TMainForm::sx1Click()
+{
+    storeSwitch(QStringLiteral("限制类型"),
+                localConfigPage->sx1->isChecked() ? QStringLiteral("CPU") : QStringLiteral("IC"));
+}
+
+void TMainForm::sx2Click()
+{
+    storeSwitch(QStringLiteral("收费标准"),
+                localConfigPage->sx2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TMainForm::LoadCardRecordList()
+{
+    spSkinListView1->items().setRows(::LoadCardRecordList());
+}
+
+void TMainForm::openFactorySettings()
+{
+    if (SupperSet)
+        m_dialogs.showModal(*SupperSet);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        ErrorGuard::run([this] { FormShow(); });
+}
+
+void TMainForm::FormShow()
+{
+    loginuserp1->setText(QStringLiteral("登录用户: ") + LoginUserName);
+    localConfigPage->dlyhname->setText(LoginUserName);
+    CopiedCardFlag = 0;
+    ownerPage->yzkzqinfo->setFixedHeight(152);
+    ownerPage->lclb->setFixedHeight(152);
+    mpc->setCurrentIndex(3);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // The hot key is given up with the window.
+    delete m_hotKey;
+    m_hotKey = nullptr;
+    QMainWindow::closeEvent(event);
+}
+
+void TMainForm::mpcChange(int index)
+{
+    switch (index) {
+    case 3:
+        SortAscending = true;
+        spSkinListViewYZ->clearSelectionAll();
+        ownerPage->clearDetails();
+        break;
+    case 4:
+        SortAscending = true;
+        wuyelv->items().sortBy(&SortByNumber, 0);
+        wuyelv->clearSelectionAll();
+        break;
+    default:
+        // Page 1 opened the charge table for the switches; rows are read when needed here.
+        break;
+    }
+}
+
+void TMainForm::setProgress(int position)
+{
+    ProgressBar1->setValue(position);
+    ProgressBar1->repaint();
+}
+
+void TMainForm::appendMemo(const QString& line) { iccontent->appendPlainText(line); }
+
+void TMainForm::processEvents() { QApplication::processEvents(); }
+
+void TMainForm::spSkinButtonTESTyzClick()
+{
+    DM4->transaction([] {
+        for (int i = 1; i <= 10000; ++i) {
+            Record row = DM4->yuserADO.newRecord();
+            row.setValue(u"卡号", QString::number(i));
+            DM4->yuserADO.append(row);
+        }
+    });
+}
+
+void TMainForm::spSkinButton33Click() { localConfigPage->spSkinPC6->setCurrentIndex(0); }
+
+void TMainForm::spSkinButtonLabel1Click() { localConfigPage->spSkinPC6->setCurrentIndex(0); }
+
+void TMainForm::spSkinButtonLabel13Click()
+{
+    // The page control has three pages; an index past them changes nothing.
+    localConfigPage->spSkinPC6->setCurrentIndex(3);
+}
+
+QString TMainForm::PBytesToBase64Str(const QByteArray& bytes, int count)
+{
+    const QByteArray encoded = bytes.left(std::max(0, count)).toBase64();
+    QString out;
+    for (qsizetype i = 0; i < encoded.size(); i += 76) {
+        if (i)
+            out += QStringLiteral("\r\n");
+        out += QString::fromLatin1(encoded.mid(i, 76));
+    }
+    return out;
+}

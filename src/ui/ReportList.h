@@ -1,0 +1,93 @@
+// A report-style list (the caption in column 0, sub-items after it) that holds hundreds of
+// thousands of rows cheaply: each row is kept as one packed UTF-8 text, split only when shown.
+#pragma once
+
+#include "TextRow.h"
+
+#include <QAbstractTableModel>
+#include <QCollatorSortKey>
+#include <QStringList>
+#include <QTreeView>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// One cell of a row prepared for comparison; absent when the row has no such sub-item.
+struct SortCell {
+    bool present = false;
+    QString text;
+    std::optional<QCollatorSortKey> localeKey; // for sub-items (locale comparison)
+};
+
+// Sort direction shared by every list of the main window; starts false (see MainForm).
+extern bool SortAscending;
+
+// The two comparers of the column-click sorting; c is the clicked column (0 = caption).
+int SortByText(const SortCell& a, const SortCell& b, int c);
+int SortByNumber(const SortCell& a, const SortCell& b, int c);
+
+using Comparer = int (*)(const SortCell&, const SortCell&, int);
+
+class ReportModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ReportModel(QObject* parent = nullptr);
+
+    void setColumns(const QStringList& headers);
+    void setCheckable(bool on) { m_checkable = on; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Rows: cells[0] is the caption, the rest are its sub-items (a row may have fewer).
+    void clear();
+    void reserve(int n) { m_rows.reserve(size_t(n)); }
+    int addRow(const QStringList& cells);
+    void setRows(std::vector<QStringList>&& rows);
+    void setRows(std::vector<TextRow>&& rows);
+    void appendRows(const std::vector<QStringList>& rows);
+    void removeRowAt(int row);
+    void setRow(int row, const QStringList& cells);
+    QStringList row(int row) const;
+    QString cell(int row, int column) const;
+    int cellCount(int row) const;
+    bool isChecked(int row) const { return m_rows[size_t(row)].checked; }
+    void setChecked(int row, bool on);
+
+    // Stable sort by one column with one of the comparers.
+    void sortBy(Comparer comparer, int column);
+
+private:
+    struct Row {
+        TextRow text;
+        bool checked = false;
+    };
+
+    QStringList m_headers;
+    std::vector<Row> m_rows;
+    bool m_checkable = false;
+};
+
+class ReportList : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ReportList(const QString& objectName, const QStringList& headers, QWidget* parent = nullptr);
+
+    ReportModel& items() { return *m_model; }
+    const ReportModel& items() const { return *m_model; }
+
+    int selectedRow() const; // -1 when none
+    void selectRow(int row);
+    void clearSelectionAll();
+
+signals:
+    void columnClicked(int column);
+    void rowClicked();
+
+private:
+    ReportModel* m_model;
+};

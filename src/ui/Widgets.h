@@ -1,0 +1,19 @@
+// Small builders for named controls, so page code reads like its control list.
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+
+inline QPushButton* namedButton(const char* objectName, const QString& caption, QWidget* parent = nullptr)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(objectName));
+    return b;
+}
+
+template <typename W>
+W* named(W* widget, const char* objectName)
+{
+    widget->setObjectName(QString::fromLatin1(objectName));
+    return widget;
+}

@@ -1,0 +1,168 @@
+// The card-making flow's common shape and the owner card flow against a simulated reader.
+#include "CardRecords.h"
+#include "CardsFixture.h"
+#include "Conversions.h"
+#include "UserCardFlow.h"
+#include "UserCardImage.h"
+
+using namespace cardtest;
+
+namespace {
+
+TEST(CardFlowShape, EachResultGivesItsMessageAndOnlySuccessIsRecorded)
+{
+    TempDatabase db;
+    const struct {
+        int result;
+        const char* text;
+    } cases[] = {{0, "制作成功！"},         {1, "未检测到读写器！"}, {2, "未检测到有效IC卡！"},
+                 {3, "IC卡密码校验错误！"}, {4, "信息写入失败！"},   {101, ""}};
+    for (const auto& c : cases) {
+        RecordingHost host;
+        int recorded = 0;
+        CardFlowSteps steps;
+        steps.readRecord = [] { return CardFlowRecord{}; };
+        steps.buildAndWrite = [&](const Tiniinfo& s) {
+            EXPECT_EQ(s.error, QStringLiteral("0")); // the settings row was read first
+            EXPECT_EQ(host.progress, 0);
+            return c.result;
+        };
+        steps.addRecord = [&] { ++recorded; };
+        const CardFlowOutcome out = runCardFlow(host, userCardTexts(), steps);
+        EXPECT_EQ(out.end, CardFlowEnd::Finished);
+        EXPECT_EQ(out.result, c.result);
+        ASSERT_EQ(host.scripted.shown().size(), 1);
+        const MessageRequest& box = host.scripted.last();
+        EXPECT_EQ(box.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(box.caption, QStringLiteral("制卡提示"));
+        EXPECT_EQ(box.type, MsgType::Information);
+        EXPECT_EQ(box.buttons, unsigned(mbOK));
+        EXPECT_EQ(recorded, c.result == 0 ? 1 : 0);
+        EXPECT_EQ(host.progressAtBox.back(), c.result == 0 ? 100 : 0);
+        EXPECT_EQ(host.progress, 0);
+    }
+}
+
+TEST(CardFlowShape, CancelledRecordGoesOnOnlyOnYes)
+{
+    TempDatabase db;
+    for (int answer : {int(mrYes), int(mrNo), int(mrNone)}) {
+        RecordingHost host;
+        bool built = false;
+        CardFlowSteps steps;
+        steps.readRecord = [] { return CardFlowRecord{true, false}; };
+        steps.buildAndWrite = [&](const Tiniinfo&) { built = true; return 0; };
+        host.scripted.answer(answer);
+        const CardFlowOutcome out = runCardFlow(host, userCardTexts(), steps);
+        const MessageRequest& question = host.scripted.shown().front();
+        EXPECT_EQ(question.text, QStringLiteral("此信息已注销，是否继续发卡?"));
+        EXPECT_EQ(question.caption, QStringLiteral("提示"));
+        EXPECT_EQ(question.buttons, unsigned(mbYesNo));
+        EXPECT_EQ(built, answer == mrYes) << answer;
+        EXPECT_EQ(out.end, answer == mrYes ? CardFlowEnd::Finished : CardFlowEnd::Declined);
+        EXPECT_EQ(host.progress, 0);
+    }
+}
+
+TEST(CardFlowShape, FailureInsideAStepEndsTheFlow)
+{
+    TempDatabase db;
+    RecordingHost host;
+    bool recorded = false;
+    CardFlowSteps steps;
+    steps.buildAndWrite = [](const Tiniinfo&) -> int { throw ConvertError(QStringLiteral("bad")); };
+    steps.addRecord = [&] { recorded = true; };
+    EXPECT_THROW(runCardFlow(host, userCardTexts(), steps), ConvertError);
+    EXPECT_TRUE(host.scripted.shown().isEmpty());
+    EXPECT_FALSE(recorded);
+}
+
+// The owner card flow with a reader on a pseudo-terminal behind COM1.
+class UserCardFlowTest : public testing::Test {
+protected:
+    UserCardFlowTest()
+    {
+        mapCom1(sim.path());
+        sim.insertCard(SimCard{});
+        addElevator(QStringLiteral("A"), QStringLiteral("3"));
+        addOwner({{"卡号", "8"}, {"kzqname1", "A"}, {"lc1", floorText({0})}});
+    }
+
+    int records() const { return DM4->RecordADO.recordCount(); }
+
+    TempDatabase db;
+    CardReaderSim sim;
+    RecordedSleeps sleeps;
+    RecordingHost host;
+};
+
+TEST_F(UserCardFlowTest, SuccessWritesRecordsAndAddsTheListRow)
+{
+    const CardFlowOutcome out = MakeUserCard(host, QStringLiteral("8"));
+    EXPECT_EQ(out.result, crOk);
+    EXPECT_EQ(host.scripted.texts(), QStringList{"制作成功！"});
+    EXPECT_EQ(host.progressAtBox, std::vector<int>{100});
+    EXPECT_EQ(host.progress, 0);
+    EXPECT_EQ(records(), 1);
+    ASSERT_EQ(host.listRows.size(), 1u);
+    EXPECT_EQ(host.listRows[0][2], QStringLiteral("8"));
+    EXPECT_EQ(storageRows(), 1);
+    EXPECT_EQ(sim.blocksWritten().size(), 15u);
+    EXPECT_EQ(sim.beeps(), 1);
+}
+
+TEST_F(UserCardFlowTest, ReaderFailuresGiveTheirMessagesAndNoRecord)
+{
+    sim.removeCard();
+    MakeUserCard(host, QStringLiteral("8"));
+    CardReaderSim::Faults f;
+    f.failingBlock = 9;
+    sim.insertCard(SimCard{});
+    sim.setFaults(f);
+    MakeUserCard(host, QStringLiteral("8"));
+    mapCom1(QStringLiteral("/dev/vantrel-no-such-port"));
+    MakeUserCard(host, QStringLiteral("8"));
+    EXPECT_EQ(host.scripted.texts(), (QStringList{"未检测到有效IC卡！", "信息写入失败！", "未检测到读写器！"}));
+    EXPECT_EQ(records(), 0);
+    EXPECT_TRUE(host.listRows.empty());
+    EXPECT_EQ(host.progress, 0);
+}
+
+TEST_F(UserCardFlowTest, NoCardAtBuildTimeWritesNothing)
+{
+    sim.removeCard();
+    EXPECT_EQ(MakeUserCard(host, QStringLiteral("8")).result, crNoCard);
+    EXPECT_TRUE(sim.blocksWritten().empty());
+    EXPECT_EQ(storageRows(), 0);
+}
+
+TEST_F(UserCardFlowTest, UnknownNumberShowsTheEmptyNumberMessage)
+{
+    const CardFlowOutcome out = MakeUserCardFast(host, QStringLiteral("9"));
+    EXPECT_EQ(out.end, CardFlowEnd::EmptyNumber); // the fast-issue dialog stays open
+    ASSERT_EQ(host.scripted.shown().size(), 1);
+    EXPECT_EQ(host.scripted.last().text, QStringLiteral("用户信息出现异常！错误:卡号为空值"));
+    EXPECT_EQ(host.scripted.last().caption, QStringLiteral("制卡提示"));
+    EXPECT_TRUE(sim.received().empty());
+    EXPECT_EQ(host.progress, 0);
+}
+
+TEST_F(UserCardFlowTest, CancelledOwnerConfirmedIsRecordedCancelled)
+{
+    addOwner({{"卡号", "9"}, {"注销", "0"}, {"kzqname1", "A"}, {"lc1", floorText({0})}});
+    host.scripted.answer(mrNo);
+    MakeUserCard(host, QStringLiteral("9"));
+    EXPECT_TRUE(sim.received().empty());
+    EXPECT_EQ(storageRows(), 0);
+    EXPECT_EQ(records(), 0);
+
+    host.scripted.answer(mrYes);
+    MakeUserCard(host, QStringLiteral("9"));
+    EXPECT_EQ(host.scripted.texts().last(), QStringLiteral("制作成功！"));
+    const auto row = DM4->RecordADO.findFirst();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(u"注销"), QStringLiteral("0"));
+    EXPECT_EQ(host.listRows.back()[5], QStringLiteral("已注销"));
+}
+
+} // namespace

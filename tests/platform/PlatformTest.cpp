@@ -1,0 +1,95 @@
+// Conversions, regional formats, the handler guard and password hashing.
+#include "Conversions.h"
+#include "ErrorGuard.h"
+#include "PasswordHash.h"
+#include "RegionalFormat.h"
+
+#include <gtest/gtest.h>
+
+TEST(Conversions, StrictDecimalIntegers)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"0", true, 0},          {"65000", true, 65000},   {"-12", true, -12},  {"+7", true, 7},
+        {"007", true, 7},        {"2147483647", true, INT_MAX}, {"-2147483648", true, INT_MIN},
+        {"", false, 0},          {" 1", false, 0},         {"1 ", false, 0},    {"1a", false, 0},
+        {"-", false, 0},         {"2147483648", false, 0}, {"$10", false, 0},   {"１２", false, 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        int out = 0;
+        EXPECT_EQ(tryStrToInt(text, out), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(out, c.value) << c.text;
+            EXPECT_EQ(strToInt(text), c.value);
+        } else {
+            EXPECT_THROW(strToInt(text), ConvertError) << c.text;
+            EXPECT_EQ(strToIntDef(text, -99), -99);
+        }
+    }
+}
+
+TEST(RegionalFormat, WritesTheMaskAndReadsBackWhatItWrites)
+{
+    const QDate d(2026, 3, 7);
+    EXPECT_EQ(RegionalFormat::shortDate(d), "2026/03/07");
+    EXPECT_EQ(RegionalFormat::parseShortDate("2026/03/07"), d);
+    EXPECT_EQ(RegionalFormat::parseShortDate("2026/3/7"), d);
+    EXPECT_FALSE(RegionalFormat::parseShortDate("2026-03-07"));
+    EXPECT_FALSE(RegionalFormat::parseShortDate("2026/02/30"));
+    EXPECT_THROW(RegionalFormat::strToDate(""), ConvertError);
+
+    const QTime t(9, 5, 0);
+    EXPECT_EQ(RegionalFormat::longTime(t), "09:05:00");
+    EXPECT_EQ(RegionalFormat::parseLongTime("09:05:00"), t);
+    EXPECT_FALSE(RegionalFormat::parseLongTime("25:00:00"));
+}
+
+TEST(Clock, FixedClockIsInstalledAndRemoved)
+{
+    FixedClock fixed(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+    Clock::install(&fixed);
+    EXPECT_EQ(Clock::current().now().date(), QDate(2020, 1, 2));
+    Clock::install(nullptr);
+    EXPECT_NE(&Clock::current(), &fixed);
+}
+
+TEST(ErrorGuard, ReportsAndAbandonsTheHandler)
+{
+    QStringList reported;
+    auto previous = ErrorGuard::setHandler([&](const QString& m) { reported << m; });
+    bool after = false;
+    EXPECT_FALSE(ErrorGuard::run([&] {
+        strToInt(QStringLiteral("abc"));
+        after = true;
+    }));
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(ErrorGuard::run([] {}));
+    ErrorGuard::run([] { throw 42; });
+    ErrorGuard::setHandler(previous);
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_EQ(reported[0], "'abc' is not a valid integer value");
+}
+
+TEST(PasswordHash, HashesAreSaltedAndVerify)
+{
+    const QString a = PasswordHash::hash("secret");
+    const QString b = PasswordHash::hash("secret");
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(a.contains("secret"));
+    EXPECT_TRUE(PasswordHash::isHash(a));
+    EXPECT_TRUE(PasswordHash::verify("secret", a));
+    EXPECT_FALSE(PasswordHash::verify("Secret", a));
+    EXPECT_FALSE(PasswordHash::verify("", a));
+}
+
+TEST(PasswordHash, LegacyClearTextComparesExactly)
+{
+    EXPECT_FALSE(PasswordHash::isHash("abc123"));
+    EXPECT_FALSE(PasswordHash::isHash("$abc"));
+    EXPECT_TRUE(PasswordHash::verify("abc123", "abc123"));
+    EXPECT_FALSE(PasswordHash::verify("ABC123", "abc123"));
+}

@@ -1,0 +1,169 @@
+// The serial unit: opening through the port map, exclusivity, the reply wait and the frame log.
+#include "LocalConfig.h"
+#include "PortMap.h"
+#include "ReaderCommands.h"
+#include "ReaderTestSupport.h"
+#include "SerialPort.h"
+
+#include <QFile>
+#include <chrono>
+
+using namespace std::chrono;
+
+namespace {
+
+milliseconds timeOf(const std::function<void()>& fn)
+{
+    const auto t0 = steady_clock::now();
+    fn();
+    return duration_cast<milliseconds>(steady_clock::now() - t0);
+}
+
+} // namespace
+
+using SerialUnitTest = ReaderTest;
+
+TEST_F(SerialUnitTest, OpenResultsFollowThePortMap)
+{
+    EXPECT_EQ(OpenCom(3), ComOpened);
+    EXPECT_TRUE(ComIsOpen());
+    // Still open from this process: a second open is refused, and the first stays usable.
+    EXPECT_EQ(OpenCom(3), ComNotOpened);
+    CardSerial serial{};
+    EXPECT_EQ(RequestCard(serial), 0);
+    CloseCom();
+    EXPECT_FALSE(ComIsOpen());
+    CloseCom(); // nothing open: no effect
+
+    EXPECT_EQ(OpenCom(4), ComNotOpened); // not in the map
+    mapPort(5, db.dir() + QStringLiteral("/missing"));
+    EXPECT_EQ(OpenCom(5), ComNotOpened);
+
+    // A file is no line: it opens, its settings are refused, and CloseCom releases it.
+    const QString file = db.dir() + QStringLiteral("/not-a-tty");
+    QFile(file).open(QIODevice::WriteOnly);
+    mapPort(6, file);
+    EXPECT_EQ(OpenCom(6), ComSettingsRefused);
+    CloseCom();
+    EXPECT_EQ(OpenCom19200(6), ComSettingsRefused);
+    CloseCom();
+
+    // Two-digit numbers are ordinary ports.
+    mapPort(12, sim->path());
+    EXPECT_EQ(OpenCom19200(12), ComOpened);
+    CloseCom();
+}
+
+TEST_F(SerialUnitTest, OpenIsExclusiveEvenForAPrivilegedUser)
+{
+    SerialPort first, second;
+    ASSERT_EQ(first.open(sim->path(), 9600), SerialPort::OpenResult::Ok);
+    EXPECT_EQ(second.open(sim->path(), 9600), SerialPort::OpenResult::NotOpened);
+    first.close();
+    EXPECT_EQ(second.open(sim->path(), 9600), SerialPort::OpenResult::Ok);
+}
+
+TEST_F(SerialUnitTest, PortMapListsConfiguredPortsByNumber)
+{
+    mapPort(10, QStringLiteral("/dev/pts/99"));
+    mapPort(2, QStringLiteral("/dev/pts/98"));
+    LocalConfig::setValue(QStringLiteral("ports/serial"), QStringLiteral("/dev/null")); // not a COM name
+    const auto ports = PortMap::listPorts();
+    ASSERT_TRUE(ports.has_value());
+    EXPECT_EQ(*ports, (QStringList{"COM2", "COM3", "COM10"}));
+    EXPECT_EQ(PortMap::devicePath(10), QStringLiteral("/dev/pts/99"));
+    EXPECT_EQ(PortMap::devicePath(3), sim->path());
+    EXPECT_TRUE(PortMap::devicePath(1).isEmpty()); // the settings are the whole map
+}
+
+TEST_F(SerialUnitTest, SilentWaitLastsItsBudgetAndKeepsTheLastReply)
+{
+    LocalConfig::setValue(QStringLiteral("reader/pollMs"), 5);
+    ASSERT_EQ(OpenCom(3), ComOpened);
+    EXPECT_EQ(ReplyPollMs(), 5);
+    CardSerial serial{};
+    ASSERT_EQ(RequestCard(serial), 0);
+
+    sim->setFaults({.silent = true});
+    CardSerial untouched{};
+    const auto took = timeOf([&] { EXPECT_EQ(RequestCard(untouched), ReaderNoReply); });
+    EXPECT_GE(took, milliseconds(16 * 5));
+    EXPECT_LT(took, milliseconds(16 * 5 + 60));
+    EXPECT_EQ(ComRxQueued, 0);
+    EXPECT_EQ(untouched, CardSerial{});
+    // The buffer still holds the previous reply.
+    EXPECT_EQ(ComRxBuf[3], 0x11);
+    EXPECT_EQ(ComRxBuf[6], 0x44);
+}
+
+TEST_F(SerialUnitTest, WaitEndsWhenTheReplyIsInNotWhenThePollsRunOut)
+{
+    sim->setPaced(true);
+    ASSERT_EQ(OpenCom(3), ComOpened);
+    CardSerial serial{};
+    ASSERT_EQ(RequestCard(serial), 0);
+    LoadKey(CardSectorKey(serial, CardKeys::load()));
+    BlockData data{};
+    // 7 bytes out and 22 back at 9600 baud: about 30 ms on the line; the budget is 46 x 16 ms.
+    const auto took = timeOf([&] { EXPECT_EQ(ReadBlock(data, 4), 0); });
+    EXPECT_GE(took, milliseconds(29));
+    EXPECT_LT(took, milliseconds(120));
+}
+
+TEST_F(SerialUnitTest, ReadTakesAtMostTheBufferAndLeavesTheRestQueued)
+{
+    ScriptedDevice dev;
+    mapPort(7, dev.path());
+    Bytes big(500);
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = std::uint8_t(i);
+    dev.script({big});
+    ASSERT_EQ(OpenCom(7), ComOpened);
+    const auto frame = ReaderFrame(CmdRequestCard, {});
+    EXPECT_EQ(ComExchange(frame.data(), int(frame.size()), 500, 16, false), 500);
+    EXPECT_EQ(ComRxCount, 304u);
+    EXPECT_EQ(ComRxBuf[303], 303 % 256);
+    // The remaining 196 bytes are still queued for the next wait of the operation.
+    EXPECT_EQ(ComExchange(frame.data(), int(frame.size()), 9, 1, false), 196);
+    EXPECT_EQ(ComRxBuf[0], 304 % 256);
+}
+
+TEST_F(SerialUnitTest, PurgeBeforeLoadKeyDiscardsLeftovers)
+{
+    ScriptedDevice dev;
+    mapPort(7, dev.path());
+    dev.script({Bytes(40, 0xAA), bytesOf("EE0700000000000000DD")});
+    ASSERT_EQ(OpenCom(7), ComOpened);
+    const auto frame = ReaderFrame(CmdRequestCard, {});
+    ComExchange(frame.data(), int(frame.size()), 40, 16, false, 10); // reads 10 of 40
+    ASSERT_EQ(ComRxCount, 10u);
+    EXPECT_EQ(LoadKey({}), 0);
+    EXPECT_EQ(ComRxQueued, 10); // only the key's own reply
+    EXPECT_EQ(ComRxBuf[0], 0xEE);
+}
+
+TEST_F(SerialUnitTest, FrameLogRecordsEveryFrameBothWays)
+{
+    const QString log = db.dir() + QStringLiteral("/frames.log");
+    LocalConfig::setValue(QStringLiteral("reader/frameLog"), log);
+    ASSERT_EQ(OpenCom(3), ComOpened);
+    CardSerial serial{};
+    RequestCard(serial);
+    CloseCom();
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("COM3 OPEN ") + sim->path() + QStringLiteral(" 9600 -> 0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("COM3 TX EE 01 14 03 DD"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("COM3 RX EE 06 00 11 22 33 44"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("COM3 CLOSE")));
+}
+
+TEST(DelayMs, ZeroReturnsAtOnce)
+{
+    const auto t0 = steady_clock::now();
+    DelayMs(0);
+    EXPECT_LT(steady_clock::now() - t0, milliseconds(2));
+    DelayMs(20);
+    EXPECT_GE(steady_clock::now() - t0, milliseconds(20));
+}

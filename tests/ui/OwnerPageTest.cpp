@@ -1,0 +1,393 @@
+// Page 用户卡 in the real main window: search, details, delete, the dialogs and an owner card made
+// end to end against the simulated reader.
+#include "CardKeys.h"
+#include "CardReaderSim.h"
+#include "DataModule.h"
+#include "Forms.h"
+#include "LocalConfig.h"
+#include "LoginSession.h"
+#include "MainUnit.h"
+#include "OwnerPage.h"
+#include "RegionalFormat.h"
+#include "ReportList.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedMessages.h"
+#include "SerialUnit.h"
+#include "TempDatabase.h"
+#include "UserCardImage.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+QString floorText(std::initializer_list<int> items)
+{
+    QString text(64, u'0');
+    for (int k : items)
+        text[8 * (k / 8) + 8 - (k % 8) - 1] = u'1';
+    return text;
+}
+
+void addElevator(const QString& name, const QString& number)
+{
+    Record row = DM4->devADO.newRecord();
+    row.setValue(u"ControlName", name);
+    row.setValue(u"ControlNo", number);
+    DM4->devADO.append(row);
+}
+
+void addOwner(const QMap<QString, QString>& columns)
+{
+    QMap<QString, QString> all = {{"姓名", "张三"},      {"住址", "1栋101"},   {"电话", "13800000000"},
+                                  {"注销", "1"},         {"限制类型", "00"},   {"时段标志", "0"},
+                                  {"星期限制", "0000000"}, {"创建日期", "2024/05/06"}, {"创建时间", "09:10:11"}};
+    for (auto it = columns.begin(); it != columns.end(); ++it)
+        all[it.key()] = it.value();
+    Record row = DM4->yuserADO.newRecord();
+    for (auto it = all.begin(); it != all.end(); ++it)
+        row.setValue(it.key(), it.value());
+    DM4->yuserADO.append(row);
+}
+
+using Block = std::array<std::uint8_t, 16>;
+
+Block bytes(const QString& hex)
+{
+    Block b{};
+    for (int k = 0; k < 16; ++k)
+        b[size_t(k)] = std::uint8_t(hex.mid(2 * k, 2).toUInt(nullptr, 16));
+    return b;
+}
+
+class OwnerPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoginUserName = QStringLiteral("admin");
+        LoginUserRight = QStringLiteral("1");
+        Clock::install(&clock);
+        m_sleepHook = SetSleepHook([](int) {}); // the settling pause before the serial request
+    }
+    void TearDown() override
+    {
+        main.reset();
+        SetSleepHook(m_sleepHook);
+        Clock::install(nullptr);
+    }
+
+    TOwnerPage& open()
+    {
+        main = std::make_unique<TMainForm>(messages, dialogs);
+        MainForm = main.get();
+        main->FormCreate();
+        createForms(main.get());
+        main->show();
+        return *main->ownerPage;
+    }
+    TOwnerPage& page() { return *main->ownerPage; }
+    ReportList& list() { return *page().spSkinListViewYZ; }
+
+    // Clicks a row of the owner list as the operator does.
+    void clickRow(int row)
+    {
+        const QRect r = list().visualRect(list().items().index(row, 0));
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_EQ(list().selectedRow(), row);
+    }
+    int rowOf(const QString& cardNo)
+    {
+        for (int r = 0; r < list().items().rowCount(); ++r)
+            if (list().items().cell(r, 0) == cardNo)
+                return r;
+        return -1;
+    }
+    QStringList captions()
+    {
+        QStringList out;
+        for (int r = 0; r < list().items().rowCount(); ++r)
+            out << list().items().cell(r, 0);
+        return out;
+    }
+    static QStringList items(QListWidget* w)
+    {
+        QStringList out;
+        for (int i = 0; i < w->count(); ++i)
+            out << w->item(i)->text();
+        return out;
+    }
+
+    TempDatabase db;
+    FixedClock clock{QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))};
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TMainForm> main;
+    SleepHook m_sleepHook;
+};
+
+TEST_F(OwnerPageTest, MakeCardWritesTheOwnerCardByteForByte)
+{
+    // Check constants of this site, not the defaults.
+    const QMap<QString, int> constants = {{"countShift", 4},   {"countMask", 0x0F}, {"countAddend", 0x20},
+                                          {"countFactor", 2},  {"dateAddend", 1},   {"dateFactor", 3},
+                                          {"dateMask", 0x0F},  {"dateMaskFactor", 5}};
+    for (auto it = constants.begin(); it != constants.end(); ++it)
+        LocalConfig::setValue(QStringLiteral("cardcheck/") + it.key(), it.value());
+    CardReaderSim sim;
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+    SimCard card;
+    card.serial = {0x9A, 0x01, 0x02, 0x03};
+    sim.insertCard(card);
+
+    addElevator(QStringLiteral("A"), QStringLiteral("5"));
+    addOwner({{"卡号", "7"}, {"姓名", "其他"}});
+    addOwner({{"卡号", "258"}, {"姓名", "李四"}, {"住址", "2栋202"}, {"限制类型", "11"}, {"有效次数", "300"},
+              {"有效日期", "2025/03/07"}, {"时段标志", "1"}, {"星期限制", "0011111"}, {"起始时间", "08:30:00"},
+              {"截止时间", "17:05:00"}, {"PassNew", "1234"}, {"kzqname1", "A"}, {"lc1", floorText({0, 9})},
+              {"顶层楼层1", "20"}, {"kzqname3", "Nowhere"}, {"lc3", floorText({2})}, {"顶层楼层3", "6"}});
+    open();
+    const int recordsBefore = main->spSkinListView1->items().rowCount();
+    clickRow(rowOf(QStringLiteral("258")));
+    QTest::mouseClick(page().spSkinButtonMakeyz, Qt::LeftButton);
+
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.last().text, QStringLiteral("制作成功！"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("制卡提示"));
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
+
+    // The image as the card carries it (sectors 1 to 5, blocks 0 to 2 of each).
+    const QString ff = QStringLiteral("FF"), zero = QStringLiteral("00");
+    Block expected[15] = {
+        // Community 1 low byte first, card 258, type 02, controller 5, unknown and empty slots FF,
+        // count check ((0 + 2 + 20h) * 2).
+        bytes(QStringLiteral("0100010202") + QStringLiteral("05") + ff.repeated(7) + ff.repeated(2) + "44"),
+        bytes(QStringLiteral("012C") + ff.repeated(14)),
+        bytes(QStringLiteral("012C") + ff.repeated(14)),
+        // 7 March 2025, Monday to Friday 08:30 to 17:05, PIN 1234, date pair
+        // ((7 + 3 + 25 + 1) * 3) and ((7 + 3 + 9) * 5).
+        bytes(QStringLiteral("070319") + "1F1E080511" + "01020304" + ff.repeated(2) + "6C5F"),
+        bytes(QStringLiteral("0102") + zero.repeated(8) + ff.repeated(6)),
+        bytes(zero.repeated(10) + ff.repeated(6)),
+        bytes(QStringLiteral("04") + zero.repeated(9) + ff.repeated(6)),
+        bytes(zero.repeated(10) + ff.repeated(6)),
+        bytes(zero.repeated(10) + ff.repeated(6)),
+        bytes(zero.repeated(10) + ff.repeated(6)),
+        bytes(zero.repeated(10) + ff.repeated(6)),
+        bytes(zero.repeated(10) + ff.repeated(6)),
+        bytes(QStringLiteral("0000") + ff.repeated(8) + zero.repeated(6)),
+        bytes(QStringLiteral("0100") + ff.repeated(14)), // first card of A; slots 2 to 8 without controller
+        Block{},
+    };
+    // What the writer adds, with the site's card keys.
+    const CardKeys keys = CardKeys::load();
+    expected[12][15] = CardCheckByte(expected[12].data(), 10, keys.addend12, keys);
+    Block& w = expected[14];
+    w[0] = CardCheckByte(expected[0].data(), 4, keys.addend, keys);
+    const std::uint8_t dateAndSerial[4] = {0x07, 0x03, 0x19, 0x9A};
+    w[3] = CardCheckByte(dateAndSerial, 4, keys.addend, keys);
+    for (int i = 0; i < 8; ++i)
+        w[size_t(4 + i)] = CardCheckByte(expected[4 + i].data(), 8, keys.addend, keys);
+    w[12] = CardCheckByte(expected[13].data(), 16, keys.addend, keys);
+    w[13] = CardCheckByte(card.serial.data(), 4, keys.addend, keys);
+
+    const auto written = sim.card();
+    ASSERT_TRUE(written);
+    for (int k = 0; k < 15; ++k) {
+        const int block = 4 * (1 + k / 3) + k % 3;
+        EXPECT_EQ(written->blocks[size_t(block)], expected[k]) << "image block " << k;
+    }
+
+    // The card-issue record, its list row and the storage address row.
+    const auto record = DM4->RecordADO.findFirst();
+    ASSERT_TRUE(record);
+    const QStringList row = {"2025/03/07", "14:05:09", "258",        "李四",    "2栋202",
+                             "否",         "300",      "2025/03/07", "2024/05/06 09:10:11", "admin"};
+    QStringList stored;
+    for (const char* c : {"缴费日期", "缴费时间", "卡号", "姓名", "住址", "注销", "次数限制", "日期限制", "创建时间", "操作员"})
+        stored << record->value(QString::fromUtf8(c));
+    EXPECT_EQ(stored, QStringList(row).replaceInStrings(QStringLiteral("否"), QStringLiteral("1")));
+    ASSERT_EQ(main->spSkinListView1->items().rowCount(), recordsBefore + 1);
+    EXPECT_EQ(main->spSkinListView1->items().row(recordsBefore), row);
+    ASSERT_EQ(DM4->ICcardADO.recordCount(), 1);
+    const auto address = DM4->ICcardADO.findFirst();
+    EXPECT_EQ(address->value(u"控制器号"), QStringLiteral("A"));
+    EXPECT_EQ(address->value(u"卡ID"), QString::number(qint32(0x9A010203u)));
+    EXPECT_EQ(address->value(u"存储地址"), QStringLiteral("0100"));
+}
+
+TEST_F(OwnerPageTest, CancelledOwnerAnsweredNoWritesNothing)
+{
+    CardReaderSim sim;
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+    sim.insertCard(SimCard{});
+    addElevator(QStringLiteral("A"), QStringLiteral("5"));
+    addOwner({{"卡号", "3"}, {"注销", "0"}, {"kzqname1", "A"}, {"lc1", floorText({0})}, {"顶层楼层1", "20"}});
+    open();
+    clickRow(0);
+    messages.answer(mrNo);
+    page().spSkinButtonMakeyz->click();
+    EXPECT_EQ(messages.texts(), QStringList{"此信息已注销，是否继续发卡?"});
+    EXPECT_TRUE(sim.received().empty());
+    EXPECT_EQ(DM4->RecordADO.recordCount(), 0);
+    EXPECT_EQ(DM4->ICcardADO.recordCount(), 0);
+    EXPECT_EQ(main->spSkinListView1->items().rowCount(), 0);
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
+}
+
+TEST_F(OwnerPageTest, ButtonsWithoutASelectedOwnerAsk)
+{
+    addOwner({{"卡号", "1"}});
+    open();
+    for (QPushButton* b : {page().spSkinButtonMakeyz, page().spSkinButtonReEdityz, page().spSkinButtonDELyz})
+        b->click();
+    EXPECT_EQ(messages.texts(), QStringList(3, QStringLiteral("请选中一条用户信息!")));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
+}
+
+TEST_F(OwnerPageTest, SearchComparesWholeTextsOfTheChosenColumn)
+{
+    addOwner({{"卡号", "1"}, {"姓名", "张三"}, {"住址", "1栋101"}});
+    addOwner({{"卡号", "2"}, {"姓名", "李四"}, {"住址", " "}});
+    addOwner({{"卡号", "3"}, {"姓名", "张三"}, {"住址", "3栋303"}});
+    open();
+    clickRow(1);
+    const QString shown = page().yzbasicinfo->toPlainText();
+    const struct {
+        int condition;
+        const char* text;
+        QStringList rows;
+    } cases[] = {
+        {1, "张三", {"1", "3"}},  // a shared name: both, in table order
+        {1, "张", {}},            // no partial match
+        {2, "1栋", {}},
+        {2, " ", {"2"}},          // one blank is a search text, and matches a blank address
+        {0, "3", {"3"}},
+        {0, " 3", {}},            // no trimming
+    };
+    for (const auto& c : cases) {
+        page().searchtj->setCurrentIndex(c.condition);
+        page().searchcon->setText(QString::fromUtf8(c.text));
+        page().spSkinButton1->click();
+        EXPECT_EQ(captions(), c.rows) << c.text;
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(page().yzbasicinfo->toPlainText(), shown); // a search keeps the detail pane
+
+    page().searchtj->setCurrentIndex(1);
+    page().searchcon->clear();
+    page().spSkinButton1->click();
+    EXPECT_EQ(messages.texts(), QStringList{"请先输入姓名!"});
+    EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
+
+    page().spSkinButton2->click(); // refresh lists every owner and clears the pane
+    EXPECT_EQ(captions(), (QStringList{"1", "2", "3"}));
+    EXPECT_TRUE(page().yzbasicinfo->toPlainText().isEmpty());
+}
+
+TEST_F(OwnerPageTest, DetailPaneAndElevatorClick)
+{
+    // Slot 1 emptied in the modify dialog: the elevator list starts with B of slot 2.
+    addOwner({{"卡号", "5"}, {"姓名", "王五"}, {"kzqname2", "B"}, {"lc2", floorText({0, 1, 20, 21})},
+              {"顶层楼层2", "20"}, {"kzqname4", "C"}, {"lc4", floorText({4})}, {"顶层楼层4", "10"}});
+    addOwner({{"卡号", "6"}, {"kzqname1", "D"}, {"lc1", floorText({0})}, {"顶层楼层1", "二十"}});
+    open();
+    clickRow(0);
+    EXPECT_EQ(page().yzbasicinfo->toPlainText(),
+              QStringLiteral("卡号: 5\n姓名: 王五\n电话: 13800000000\n住址: 1栋101\n注销: 否"));
+    EXPECT_EQ(items(page().yzkzqinfo), (QStringList{"B", "C"}));
+    EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
+
+    const QRect second = page().yzkzqinfo->visualItemRect(page().yzkzqinfo->item(1));
+    QTest::mouseClick(page().yzkzqinfo->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(items(page().lclb), QStringList{"5层"});
+    page().yzkzqinfo->setCurrentRow(0);
+    page().yzkzqinfoListBoxClick();
+    EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
+
+    // A top floor that is not a number: what was filled stays, and the pane's message.
+    clickRow(1);
+    EXPECT_EQ(messages.texts(), QStringList{"用户信息有误,请更改！"});
+    EXPECT_EQ(messages.last().caption, QStringLiteral("制卡提示"));
+    EXPECT_TRUE(page().yzbasicinfo->toPlainText().startsWith(QStringLiteral("卡号: 6")));
+
+    main->mpcChange(3); // the page change clears the pane
+    EXPECT_TRUE(page().yzbasicinfo->toPlainText().isEmpty());
+    EXPECT_EQ(page().yzkzqinfo->count(), 0);
+}
+
+TEST_F(OwnerPageTest, DeleteNeedsRightsAsksAndRemovesOnlyTheOwnerRow)
+{
+    addOwner({{"卡号", "1"}});
+    addOwner({{"卡号", "2"}, {"注销", "0"}});
+    Record rec = DM4->RecordADO.newRecord();
+    rec.setValue(u"卡号", QStringLiteral("2"));
+    DM4->RecordADO.append(rec);
+    Record addr = DM4->ICcardADO.newRecord();
+    addr.setValue(u"控制器号", QStringLiteral("A"));
+    DM4->ICcardADO.append(addr);
+    open();
+
+    LoginUserRight = QStringLiteral("0");
+    page().spSkinButtonDELyz->click(); // also without a selection: rights first
+    EXPECT_EQ(messages.texts(), QStringList{"您没有权限操作，请使用管理员账户登录!"});
+    LoginUserRight = QStringLiteral("1");
+
+    clickRow(1);
+    messages.clear();
+    messages.answer(mrNo);
+    page().spSkinButtonDELyz->click();
+    EXPECT_EQ(messages.texts(), QStringList{"此用户已加入黑名单，确认删除此用户信息吗？"});
+    EXPECT_EQ(messages.last().buttons, unsigned(mbYesNo));
+    EXPECT_EQ(DM4->yuserADO.recordCount(), 2);
+
+    messages.answer(mrYes);
+    page().spSkinButtonDELyz->click();
+    EXPECT_EQ(captions(), QStringList{"1"});
+    EXPECT_EQ(DM4->yuserADO.recordCount(), 1);
+    EXPECT_EQ(DM4->RecordADO.recordCount(), 1);
+    EXPECT_EQ(DM4->ICcardADO.recordCount(), 1);
+    EXPECT_TRUE(page().yzbasicinfo->toPlainText().isEmpty());
+
+    clickRow(0);
+    messages.clear();
+    page().spSkinButtonDELyz->click(); // no answer queued: closing the box deletes nothing
+    EXPECT_EQ(messages.texts(), QStringList{"确认要删除选中的用户信息吗?"});
+    EXPECT_EQ(DM4->yuserADO.recordCount(), 1);
+}
+
+TEST_F(OwnerPageTest, DialogsOpenAndTheModifiedRowIsShown)
+{
+    addOwner({{"卡号", "4"}, {"姓名", "旧名"}});
+    open();
+    page().spSkinButtonAddyz->click();
+    page().spSkinButton26->click();
+    clickRow(0);
+    dialogs.then([](QDialog&) {
+        EXPECT_EQ(EditCardNo, QStringLiteral("4"));
+        Record row = *DM4->yuserADO.findFirst({{QStringLiteral("卡号"), QStringLiteral("4")}});
+        row.setValue(u"姓名", QStringLiteral("新名"));
+        DM4->yuserADO.post(row);
+        return int(QDialog::Accepted);
+    });
+    page().spSkinButtonReEdityz->click();
+    EXPECT_EQ(dialogs.shown(), (QStringList{"AyzinfoForm", "fastForm", "ModifyzinfoForm"}));
+    EXPECT_EQ(list().items().row(0), (QStringList{"4", "新名", "1栋101"}));
+    EXPECT_TRUE(page().yzbasicinfo->toPlainText().contains(QStringLiteral("姓名: 新名")));
+    EXPECT_TRUE(messages.errors().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// Pseudo-terminal plumbing and line pacing of the simulated devices.
+#include "PtyDevice.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int baudOf(speed_t s)
+{
+    switch (s) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+PtyDevice::PtyDevice(int defaultBaud) : m_defaultBaud(defaultBaud)
+{
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
+        throw std::runtime_error("cannot create a pseudo-terminal");
+    const char* name = ::ptsname(m_master);
+    if (!name)
+        throw std::runtime_error("pseudo-terminal has no slave name");
+    m_path = QString::fromLocal8Bit(name);
+    m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_slave < 0)
+        throw std::runtime_error("cannot open the pseudo-terminal slave");
+    // A raw line with the device's speed, as a real port would be before anyone configures it.
+    termios t{};
+    ::tcgetattr(m_slave, &t);
+    ::cfmakeraw(&t);
+    const speed_t speed = defaultBaud == 19200 ? B19200 : B9600;
+    ::cfsetispeed(&t, speed);
+    ::cfsetospeed(&t, speed);
+    ::tcsetattr(m_slave, TCSANOW, &t);
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::runtime_error("cannot create a pipe");
+}
+
+PtyDevice::~PtyDevice()
+{
+    stop();
+    for (int fd : {m_master, m_slave, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+void PtyDevice::start()
+{
+    m_stop = false;
+    m_thread = std::thread([this] { run(); });
+}
+
+void PtyDevice::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    m_stop = true;
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(m_wake[1], &c, 1);
+    m_thread.join();
+}
+
+std::vector<Bytes> PtyDevice::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+void PtyDevice::clearReceived()
+{
+    std::lock_guard lock(m_mutex);
+    m_received.clear();
+}
+
+std::chrono::nanoseconds PtyDevice::lineTime(std::size_t bytes, int baud)
+{
+    return std::chrono::nanoseconds(std::int64_t(bytes) * 10 * 1'000'000'000LL / baud);
+}
+
+int PtyDevice::lineBaud() const
+{
+    termios t{};
+    if (::tcgetattr(m_slave, &t) == 0)
+        if (const int b = baudOf(::cfgetospeed(&t)))
+            return b;
+    return m_defaultBaud;
+}
+
+void PtyDevice::sendReply(const Bytes& reply, Clock::time_point start, int baud)
+{
+    if (!m_paced) {
+        std::size_t done = 0;
+        while (done < reply.size() && !m_stop) {
+            const ssize_t n = ::write(m_master, reply.data() + done, reply.size() - done);
+            if (n > 0)
+                done += std::size_t(n);
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return;
+    }
+    // Each byte leaves when the line has carried it, measured from the start so that the small
+    // lateness of every wake-up does not add up.
+    for (std::size_t i = 0; i < reply.size() && !m_stop; ++i) {
+        std::this_thread::sleep_until(start + lineTime(i + 1, baud));
+        while (::write(m_master, &reply[i], 1) != 1 && !m_stop)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void PtyDevice::run()
+{
+    Bytes buffer;
+    Clock::time_point firstByte{};
+    while (!m_stop) {
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        // A frame left incomplete for 100 ms is line noise.
+        const int timeout = buffer.empty() ? -1 : 100;
+        const int r = ::poll(fds, 2, timeout);
+        if (m_stop)
+            break;
+        if (r == 0) {
+            buffer.clear();
+            continue;
+        }
+        if (r < 0) {
+            if (errno != EINTR)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        if (!(fds[0].revents & POLLIN)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        std::uint8_t chunk[512];
+        const ssize_t n = ::read(m_master, chunk, sizeof chunk);
+        if (n <= 0)
+            continue;
+        if (buffer.empty())
+            firstByte = Clock::now();
+        buffer.insert(buffer.end(), chunk, chunk + n);
+        for (;;) {
+            const int len = frameLength(buffer);
+            if (len < 0) {
+                buffer.erase(buffer.begin(), buffer.begin() + std::min<std::size_t>(std::size_t(-len), buffer.size()));
+                if (buffer.empty())
+                    break;
+                continue;
+            }
+            if (len == 0)
+                break;
+            const Bytes frame(buffer.begin(), buffer.begin() + len);
+            buffer.erase(buffer.begin(), buffer.begin() + len);
+            {
+                std::lock_guard lock(m_mutex);
+                m_received.push_back(frame);
+            }
+            const int baud = lineBaud();
+            // The frame is in only once the line has carried all of it.
+            const Clock::time_point received = firstByte + lineTime(frame.size(), baud);
+            if (m_paced)
+                std::this_thread::sleep_until(received);
+            if (const auto reply = answer(frame))
+                sendReply(*reply, std::max(received, Clock::now()), baud);
+            firstByte = Clock::now();
+        }
+    }
+}

@@ -1,0 +1,69 @@
+// A simulated serial device on a pseudo-terminal: the program opens the slave path like any
+// serial port, the device answers on the master side from a thread of its own. Optionally paces
+// its traffic at the line speed the program set, so timing is that of a real line.
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+class PtyDevice {
+public:
+    explicit PtyDevice(int defaultBaud);
+    virtual ~PtyDevice();
+    PtyDevice(const PtyDevice&) = delete;
+    PtyDevice& operator=(const PtyDevice&) = delete;
+
+    // The slave path, e.g. /dev/pts/7.
+    QString path() const { return m_path; }
+
+    // Paced: a frame counts as received only after its bytes x 10 / baud on the line, and each
+    // reply byte leaves 10 / baud after the previous one. Baud is what the program set on the line
+    // (the device's default while it set none).
+    void setPaced(bool paced) { m_paced = paced; }
+    bool paced() const { return m_paced; }
+
+    // Every complete frame received, in order.
+    std::vector<Bytes> received() const;
+    void clearReceived();
+
+    // Bytes x 10 / baud.
+    static std::chrono::nanoseconds lineTime(std::size_t bytes, int baud);
+    // The speed currently set on the line.
+    int lineBaud() const;
+
+protected:
+    // Starts the device thread; derived constructors call it last.
+    void start();
+    // Stops the device thread; derived destructors call it first.
+    void stop();
+
+    // How many leading bytes of buffer form the next frame: > 0 a complete frame of that length,
+    // 0 more bytes needed, < 0 that many bytes are garbage to drop.
+    virtual int frameLength(const Bytes& buffer) const = 0;
+    // The reply to one frame; nullopt for none. Called on the device thread.
+    virtual std::optional<Bytes> answer(const Bytes& frame) = 0;
+
+    mutable std::mutex m_mutex; // guards the device state of derived classes too
+
+private:
+    void run();
+    void sendReply(const Bytes& reply, std::chrono::steady_clock::time_point start, int baud);
+
+    int m_master = -1;
+    int m_slave = -1; // kept open so the line never hangs up between the program's opens
+    int m_wake[2] = {-1, -1};
+    int m_defaultBaud;
+    QString m_path;
+    std::atomic<bool> m_paced{false};
+    std::atomic<bool> m_stop{false};
+    std::vector<Bytes> m_received;
+    std::thread m_thread;
+};

@@ -1,0 +1,81 @@
+// The simulated record reader's protocol.
+#include "RecordReaderSim.h"
+
+RecordReaderSim::RecordReaderSim() : PtyDevice(19200)
+{
+    Block empty;
+    empty.fill(0xFF);
+    m_blocks.assign(BlockCount, empty);
+    start();
+}
+
+RecordReaderSim::~RecordReaderSim() { stop(); }
+
+void RecordReaderSim::setBlock(int n, const Block& data)
+{
+    std::lock_guard lock(m_mutex);
+    m_blocks.at(std::size_t(n - 1)) = data;
+}
+
+RecordReaderSim::Block RecordReaderSim::block(int n) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_blocks.at(std::size_t(n - 1));
+}
+
+void RecordReaderSim::setFaults(const Faults& faults)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults = faults;
+}
+
+std::vector<int> RecordReaderSim::blocksRequested() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_requested;
+}
+
+int RecordReaderSim::checks() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_checks;
+}
+
+// FE n FF 00 00 FD; anything that does not start a frame is skipped.
+int RecordReaderSim::frameLength(const Bytes& buffer) const
+{
+    if (buffer.empty())
+        return 0;
+    if (buffer[0] != 0xFE)
+        return -1;
+    if (buffer.size() < 6)
+        return 0;
+    if (buffer[2] != 0xFF || buffer[3] != 0x00 || buffer[4] != 0x00 || buffer[5] != 0xFD)
+        return -1;
+    return 6;
+}
+
+std::optional<Bytes> RecordReaderSim::answer(const Bytes& f)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_faults.silent)
+        return std::nullopt;
+    const int n = f[1];
+    if (n == 0xFF) { // check: FE FF, a status, 00, then the device's identification
+        ++m_checks;
+        Bytes r{0xFE, 0xFF, 0x12, 0x00};
+        r.resize(21, 0x00);
+        r.push_back(0xFD);
+        return r;
+    }
+    m_requested.push_back(n);
+    if (n < 1 || n > BlockCount || n == m_faults.failingBlock)
+        return Bytes{0xFE, std::uint8_t(n), m_faults.failStatus, 0x00, 0x00, 0xFD};
+    Bytes r{0xFE, std::uint8_t(n), 0x00};
+    const Block& b = m_blocks[std::size_t(n - 1)];
+    r.insert(r.end(), b.begin(), b.end());
+    r.insert(r.end(), {0x00, 0x00, 0xFD});
+    if (n == m_faults.shortBlock)
+        r.resize(std::size_t(m_faults.shortLength));
+    return r;
+}

@@ -1,0 +1,40 @@
+// A simulated record reader holding 240 blocks of usage records (all FF until set). It answers the
+// check and the block requests at 19200 baud and can be told to fail.
+#pragma once
+
+#include "PtyDevice.h"
+
+#include <array>
+
+class RecordReaderSim : public PtyDevice {
+public:
+    using Block = std::array<std::uint8_t, 250>;
+    static constexpr int BlockCount = 240;
+
+    struct Faults {
+        bool silent = false;     // no reply to anything
+        int failingBlock = -1;   // this block gets a 6-byte reply with failStatus at byte 2
+        std::uint8_t failStatus = 0x05;
+        int shortBlock = -1;     // this block's reply is cut to shortLength bytes
+        int shortLength = 100;
+    };
+
+    RecordReaderSim();
+    ~RecordReaderSim() override;
+
+    void setBlock(int n, const Block& data); // n = 1 .. BlockCount
+    Block block(int n) const;
+    void setFaults(const Faults& faults);
+    std::vector<int> blocksRequested() const;
+    int checks() const;
+
+protected:
+    int frameLength(const Bytes& buffer) const override;
+    std::optional<Bytes> answer(const Bytes& frame) override;
+
+private:
+    std::vector<Block> m_blocks;
+    Faults m_faults;
+    std::vector<int> m_requested;
+    int m_checks = 0;
+};
