@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libgl-dev
   libcrypt-dev libsqlite3-dev googletest libgtest-dev libbenchmark-dev
+  fonts-wqy-microhei
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -124,6 +124,8 @@ void SerialPort::fill()
 
 int SerialPort::queued()
 {
+    // What the driver holds is taken off the descriptor into the port's own queue, so a wait for
+    // more sleeps until new bytes arrive instead of waking at once for bytes already counted.
     fill();
     return int(m_pending.size());
 }

@@ -35,7 +35,8 @@ public:
     void purgeInput();
     void purgeOutput();
 
-    // Bytes received and not yet read (at most QueueSize).
+    // Bytes received and not yet read (at most QueueSize): the driver's input queue, taken off
+    // the non-blocking descriptor into the port's own queue.
     int queued();
 
     // Waits until at least count bytes are queued or budget has passed, sleeping on the

@@ -83,7 +83,7 @@ TLocalConfigPage::TLocalConfigPage(QWidget* parent)
     auto* fl = new QVBoxLayout(functions);
     fl->addWidget(sx1);
     fl->addWidget(sx2);
-    fl->addWidget(makefunCard);
+    fl->addWidget(makefunCard, 0, Qt::AlignLeft);
     fl->addStretch();
 
     spSkinPC6->addTab(accounts, QStringLiteral("帐户管理"));

@@ -16,6 +16,7 @@
 #include "PortSearch.h"
 #include "OwnerPage.h"
 #include "PropertyPage.h"
+#include "ReaderCommands.h"
 #include "ReadCardPage.h"
 #include "ReportList.h"
 #include "RollPanel.h"
@@ -86,9 +87,11 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
         }
     });
 
-    // Each roll-up panel rolls itself on a double click of its title.
-    for (RollPanel* panel : findChildren<RollPanel*>())
-        connect(panel, &RollPanel::doubleClicked, panel, &RollPanel::toggle);
+    // The four search and elevator panels roll up on a double click of their title; each panel
+    // rolls itself.
+    for (RollPanel* panel : {ownerPage->spSkinExPanel5, propertyPage->spSkinExPanel21, blacklistPage->spSkinExPanel11,
+                             blacklistPage->spSkinExPanel9})
+        connect(panel, &RollPanel::doubleClicked, this, [panel] { spSkinExPanel5DblClick(*panel); });
 }
 
 TMainForm::~TMainForm()
@@ -96,6 +99,8 @@ TMainForm::~TMainForm()
     if (MainForm == this)
         MainForm = nullptr;
 }
+
+void TMainForm::spSkinExPanel5DblClick(RollPanel& panel) { panel.toggle(); }
 
 void TMainForm::buildStatusBar()
 {
@@ -285,6 +290,8 @@ void TMainForm::setProgress(int position)
 void TMainForm::appendMemo(const QString& line) { iccontent->appendPlainText(line); }
 
 void TMainForm::processEvents() { QApplication::processEvents(); }
+
+void TMainForm::spSkinButton31Click() { ChangeCardKeyOperation(spsm1, operationView()); }
 
 void TMainForm::spSkinButtonTESTyzClick()
 {

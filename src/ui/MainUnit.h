@@ -14,6 +14,7 @@ class QProgressBar;
 class QShortcut;
 class QTabWidget;
 class ReportList;
+class RollPanel;
 class TOwnerPage;
 class TReadCardPage;
 class TLocalConfigPage;
@@ -87,6 +88,7 @@ public:
     void BMDThread1Start() {}
     void ClientSocket1Error(int& errorCode) { errorCode = 0; }
     void ServerSocket1ClientError(int& errorCode) { errorCode = 0; }
+    void spSkinButton31Click();       // changes the card key of the sector range's first sector
     void spSkinButtonTESTyzClick();   // appends 10,000 bare owner rows numbered 1 to 10000
     void spSkinButton33Click();       // shows 帐户管理
     void spSkinButtonLabel1Click();   // shows 帐户管理
@@ -94,6 +96,7 @@ public:
     // Standard Base64 of the first count bytes, CR LF after every 76 characters.
     static QString PBytesToBase64Str(const QByteArray& bytes, int count);
     void sortListByColumn(ReportList* list, int column);
+    static void spSkinExPanel5DblClick(RollPanel& panel);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -33,7 +33,7 @@ const char* const SearchColumns[] = {"卡号", "姓名", "住址"};
 } // namespace
 
 TOwnerPage::TOwnerPage(TMainForm& main, QWidget* parent)
-    : QWidget(parent), spSkinExPanel1(new RollPanel(QStringLiteral("spSkinExPanel1"), QStringLiteral("搜索"))),
+    : QWidget(parent), spSkinExPanel5(new RollPanel(QStringLiteral("spSkinExPanel5"), QStringLiteral("搜索"))),
       searchtj(named(new QComboBox, "searchtj")), searchcon(named(new QLineEdit, "searchcon")),
       spSkinButton1(namedButton("spSkinButton1", QString())), spSkinButton2(namedButton("spSkinButton2", QString())),
       spSkinExPanel2(new RollPanel(QStringLiteral("spSkinExPanel2"), QStringLiteral("用户卡列表"))),
@@ -64,7 +64,7 @@ TOwnerPage::TOwnerPage(TMainForm& main, QWidget* parent)
     search->addWidget(searchcon, 1);
     search->addWidget(spSkinButton1);
     search->addWidget(spSkinButton2);
-    spSkinExPanel1->bodyLayout()->addLayout(search);
+    spSkinExPanel5->bodyLayout()->addLayout(search);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b :
@@ -89,7 +89,7 @@ TOwnerPage::TOwnerPage(TMainForm& main, QWidget* parent)
     spSkinExPanel3->bodyLayout()->addWidget(lifts);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(spSkinExPanel1);
+    left->addWidget(spSkinExPanel5);
     left->addWidget(spSkinExPanel2, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 3);

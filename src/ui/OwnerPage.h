@@ -41,7 +41,7 @@ public:
     // The owner shown in the detail pane (its slots' floor masks and top floors).
     const OwnerDetails& shownOwner() const { return m_details; }
 
-    RollPanel* spSkinExPanel1; // 搜索
+    RollPanel* spSkinExPanel5; // 搜索
     QComboBox* searchtj;       // 搜索条件
     QLineEdit* searchcon;      // 搜索内容
     QPushButton* spSkinButton1;

@@ -223,3 +223,15 @@ TEST_F(ReaderCommandsTest, CardKeyChangeReportsByReplyLengthButNeverSilenceAsDon
     ChangeCardKeyOperation(spsm1, view);
     EXPECT_EQ(messages.texts(), QStringList{"打开串口错误！"});
 }
+
+TEST_F(ReaderCommandsTest, DeviceRejectsFramesWithABadChecksum)
+{
+    fastPolls();
+    ASSERT_EQ(OpenCom(3), ComOpened);
+    const Bytes bad = bytesOf("EE0312100014DD");
+    EXPECT_EQ(ComExchange(bad.data(), int(bad.size()), 22, 46, false), 0); // silence
+    sim->setFaults({.answerBadFrames = true});
+    EXPECT_EQ(ComExchange(bad.data(), int(bad.size()), 22, 46, false), 5);
+    EXPECT_EQ(ComRxBuf[2], CardReaderSim::StatusBadFrame);
+    EXPECT_EQ(sim->badFrames(), 2);
+}

@@ -6,7 +6,10 @@
 #include "LoginSession.h"
 #include "MainUnit.h"
 #include "ReportList.h"
+#include "CardReaderSim.h"
+#include "LocalConfig.h"
 #include "Rights.h"
+#include "RollPanel.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessages.h"
 #include "TempDatabase.h"
@@ -145,6 +148,20 @@ TEST_F(MainWindow, CardNumbersThatAreNotNumbersKeepTheirRelativeOrder)
     }
 }
 
+TEST_F(MainWindow, TheFourSearchPanelsRollThemselvesUpAndDown)
+{
+    auto main = open();
+    for (const char* name : {"spSkinExPanel5", "spSkinExPanel21", "spSkinExPanel11", "spSkinExPanel9"}) {
+        auto* panel = main->findChild<RollPanel*>(name);
+        ASSERT_NE(panel, nullptr) << name;
+        emit panel->doubleClicked();
+        EXPECT_TRUE(panel->rolledUp()) << name;
+        EXPECT_FALSE(main->findChild<RollPanel*>("spSkinExPanel5")->rolledUp() && panel->objectName() != "spSkinExPanel5");
+        emit panel->doubleClicked();
+        EXPECT_FALSE(panel->rolledUp()) << name;
+    }
+}
+
 TEST_F(MainWindow, HintEditsClearOnPressAndComeBackWhenLeftEmpty)
 {
     auto main = open();
@@ -228,4 +245,24 @@ TEST(MainFormHelpers, Base64BreaksLinesAfter76Characters)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].size(), 76);
     EXPECT_EQ(lines[1].size(), 4);
+}
+
+TEST_F(MainWindow, SavingAfterAPortSearchStoresTheFoundPort)
+{
+    LocalConfig::setValue("reader/pollMs", 2);
+    CardReaderSim reader;
+    LocalConfig::setValue("ports/COM1", db.dir() + "/no-such-device");
+    LocalConfig::setValue("ports/COM2", reader.path());
+    auto main = open();
+    TLocalConfigPage* page = main->localConfigPage;
+
+    page->spSkinButtonEx1->click();
+    EXPECT_EQ(page->COMEdit2->count(), 2);
+    EXPECT_EQ(page->COMEdit2->currentText(), "COM2");
+    EXPECT_EQ(page->dxqcom->text(), "读写器连接的串口：COM2");
+
+    page->spSkinButton9->click();
+    EXPECT_EQ(db.dm().SyssetADO.findFirst()->value(u"ComPort"), "COM2");
+    EXPECT_EQ(main->comstrp2->text(), "COM口：COM2");
+    EXPECT_TRUE(messages.errors().isEmpty());
 }
