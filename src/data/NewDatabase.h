@@ -11,7 +11,7 @@ struct NewDatabaseOptions {
     QString comPort = QStringLiteral("COM1");
     QString firstSector = QStringLiteral("1");
     QString lastSector = QStringLiteral("5");
-    QString systemPassword = QStringLiteral("000000");
+    QString systemPassword; // set later in the factory settings; no built-in value
 };
 
 // Raises DataError when the file exists already or cannot be written.

@@ -6,13 +6,13 @@
 #include "CardReaderSim.h"
 #include "DataModule.h"
 #include "LocalConfig.h"
+#include "OwnerRows.h"
 #include "ScriptedMessages.h"
 #include "SerialUnit.h"
 #include "TempDatabase.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
-#include <initializer_list>
 #include <memory>
 
 // Readable texts in failure messages.
@@ -20,39 +20,21 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace cardtest {
 
-// A FloorMaskText with the given floor items set (item k is character 8(k div 8) + 8 - (k mod 8)).
-inline QString floorText(std::initializer_list<int> items)
-{
-    QString text(64, u'0');
-    for (int k : items)
-        text[8 * (k / 8) + 8 - (k % 8) - 1] = u'1';
-    return text;
-}
+using testrows::floorText;
 
+// The card tests' elevators have 20 floors above ground and 4 below.
 inline void addElevator(const QString& name, const QString& number, const QString& top = QStringLiteral("20"))
 {
-    Record row = DM4->devADO.newRecord();
-    row.setValue(u"ControlName", name);
-    row.setValue(u"ControlNo", number);
-    row.setValue(u"顶层楼层", top);
-    row.setValue(u"地下楼层", QStringLiteral("4"));
-    DM4->devADO.append(row);
+    testrows::addElevator(name, number, top, QStringLiteral("4"));
 }
 
-// An owner row: the given columns over a plain valid owner without limits.
+// An owner row: the given columns over a plain valid owner with card number 1, a whole-day time
+// window and no charge.
 inline void addOwner(const QMap<QString, QString>& columns)
 {
-    QMap<QString, QString> all = {{"卡号", "1"},        {"姓名", "张三"},     {"住址", "1栋101"},
-                                  {"电话", "13800000000"}, {"注销", "1"},       {"限制类型", "00"},
-                                  {"时段标志", "0"},     {"星期限制", "0000000"}, {"起始时间", "01:00:00"},
-                                  {"截止时间", "23:59:59"}, {"收费标志", "0"},   {"创建日期", "2024/05/06"},
-                                  {"创建时间", "09:10:11"}};
-    for (auto it = columns.begin(); it != columns.end(); ++it)
-        all[it.key()] = it.value();
-    Record row = DM4->yuserADO.newRecord();
-    for (auto it = all.begin(); it != all.end(); ++it)
-        row.setValue(it.key(), it.value());
-    DM4->yuserADO.append(row);
+    QMap<QString, QString> base = testrows::plainOwner();
+    base.insert({{"卡号", "1"}, {"起始时间", "01:00:00"}, {"截止时间", "23:59:59"}, {"收费标志", "0"}});
+    testrows::addOwner(columns, base);
 }
 
 inline int storageRows() { return DM4->ICcardADO.recordCount(); }

@@ -87,7 +87,10 @@ TEST(NewDatabase, HoldsTheTablesTheSettingsRowsAndAHashedAdministrator)
     EXPECT_EQ(admin->value(u"用户权限"), "1");
     EXPECT_TRUE(PasswordHash::isHash(admin->value(u"用户密码")));
     EXPECT_TRUE(PasswordHash::verify("admin123", admin->value(u"用户密码")));
-    EXPECT_THROW(createDatabase(db.path(), {"x", "y"}), DataError); // never overwrites
+    NewDatabaseOptions again;
+    again.adminName = "x";
+    again.adminPassword = "y";
+    EXPECT_THROW(createDatabase(db.path(), again), DataError); // never overwrites
 }
 
 TEST(TableQuery, FindsValuesWithQuotesAndActsOnTheOneRowFound)

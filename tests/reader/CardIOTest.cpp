@@ -345,6 +345,7 @@ TEST_F(CpuCardTest, RefusedAuthenticationAndFailedRecord)
 
 TEST_F(ReaderTest, GetIniInfoReadsTheSettingsRow)
 {
+    DM4->SyssetADO.editFirst([](Record& r) { r.setValue(u"sysp", QStringLiteral("246810")); });
     Tiniinfo info;
     info.Ussec = QStringLiteral("x");
     GetIniInfo(info);
@@ -352,7 +353,7 @@ TEST_F(ReaderTest, GetIniInfoReadsTheSettingsRow)
     EXPECT_EQ(info.ComPort, QStringLiteral("COM1"));
     EXPECT_EQ(info.sSec, QStringLiteral("1"));
     EXPECT_EQ(info.eSec, QStringLiteral("5"));
-    EXPECT_EQ(info.pwss, QStringLiteral("000000"));
+    EXPECT_EQ(info.pwss, QStringLiteral("246810"));
     EXPECT_EQ(info.error, QStringLiteral("0"));
     EXPECT_EQ(info.Ussec, QStringLiteral("x"));
 

@@ -8,6 +8,7 @@
 #include "LoginSession.h"
 #include "MainUnit.h"
 #include "OwnerPage.h"
+#include "OwnerRows.h"
 #include "RegionalFormat.h"
 #include "ReportList.h"
 #include "ScriptedDialogs.h"
@@ -32,34 +33,9 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-QString floorText(std::initializer_list<int> items)
-{
-    QString text(64, u'0');
-    for (int k : items)
-        text[8 * (k / 8) + 8 - (k % 8) - 1] = u'1';
-    return text;
-}
-
-void addElevator(const QString& name, const QString& number)
-{
-    Record row = DM4->devADO.newRecord();
-    row.setValue(u"ControlName", name);
-    row.setValue(u"ControlNo", number);
-    DM4->devADO.append(row);
-}
-
-void addOwner(const QMap<QString, QString>& columns)
-{
-    QMap<QString, QString> all = {{"姓名", "张三"},      {"住址", "1栋101"},   {"电话", "13800000000"},
-                                  {"注销", "1"},         {"限制类型", "00"},   {"时段标志", "0"},
-                                  {"星期限制", "0000000"}, {"创建日期", "2024/05/06"}, {"创建时间", "09:10:11"}};
-    for (auto it = columns.begin(); it != columns.end(); ++it)
-        all[it.key()] = it.value();
-    Record row = DM4->yuserADO.newRecord();
-    for (auto it = all.begin(); it != all.end(); ++it)
-        row.setValue(it.key(), it.value());
-    DM4->yuserADO.append(row);
-}
+using testrows::addElevator;
+using testrows::addOwner;
+using testrows::floorText;
 
 using Block = std::array<std::uint8_t, 16>;
 

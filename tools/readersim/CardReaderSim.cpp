@@ -139,6 +139,22 @@ std::optional<Bytes> CardReaderSim::cut(std::uint8_t cmd, Bytes r) const
     return r;
 }
 
+// Whether block blk (-1: a malformed frame) may be read or written now: 00, or the failure status.
+// Sector key blocks, the failing block and blocks past the card's 64 always fail; the system never
+// touches a sector's key block. Called with m_mutex held.
+std::uint8_t CardReaderSim::blockStatus(int blk) const
+{
+    if (blk < 0 || !m_card)
+        return StatusNoCard;
+    const bool keyAccepted =
+        m_selected && m_loadedKey && *m_loadedKey == CardSectorKey(m_card->serial, m_keys);
+    if (!keyAccepted)
+        return StatusKeyRefused;
+    if (blk % 4 == 3 || blk == m_faults.failingBlock || blk >= 64)
+        return StatusBlockFailed;
+    return 0x00;
+}
+
 std::optional<Bytes> CardReaderSim::answer(const Bytes& f)
 {
     std::lock_guard lock(m_mutex);
@@ -150,10 +166,6 @@ std::optional<Bytes> CardReaderSim::answer(const Bytes& f)
             return std::nullopt;
         return cut(cmd, reply(cmd, StatusBadFrame, {}));
     }
-    auto keyAccepted = [&] {
-        return m_card && m_selected && m_loadedKey && *m_loadedKey == CardSectorKey(m_card->serial, m_keys);
-    };
-
     switch (cmd) {
     case 0x14: { // request card
         m_selected = m_authenticated = false;
@@ -178,13 +190,7 @@ std::optional<Bytes> CardReaderSim::answer(const Bytes& f)
     case 0x12: { // read block: blk 00
         const int blk = params == 2 ? f[3] : -1;
         const std::uint8_t b = std::uint8_t(std::max(blk, 0));
-        std::uint8_t status = 0x00;
-        if (blk < 0 || !m_card)
-            status = StatusNoCard;
-        else if (!keyAccepted())
-            status = StatusKeyRefused;
-        else if (blk % 4 == 3 || blk == m_faults.failingBlock || blk >= 64)
-            status = StatusBlockFailed;
+        const std::uint8_t status = blockStatus(blk);
         if (status != 0)
             return cut(cmd, reply(cmd, status, {b}));
         m_read.push_back(blk);
@@ -196,13 +202,7 @@ std::optional<Bytes> CardReaderSim::answer(const Bytes& f)
     case 0x15: { // write block: blk d0..d15
         const int blk = params == 17 ? f[3] : -1;
         const std::uint8_t b = std::uint8_t(std::max(blk, 0));
-        std::uint8_t status = 0x00;
-        if (blk < 0 || !m_card)
-            status = StatusNoCard;
-        else if (!keyAccepted())
-            status = StatusKeyRefused;
-        else if (blk % 4 == 3 || blk == m_faults.failingBlock || blk >= 64)
-            status = StatusBlockFailed; // the system never writes a sector's key block
+        const std::uint8_t status = blockStatus(blk);
         if (status == 0) {
             std::copy(f.begin() + 4, f.begin() + 20, m_card->blocks[std::size_t(blk)].begin());
             m_written.push_back(blk);

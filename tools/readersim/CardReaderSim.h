@@ -63,6 +63,7 @@ protected:
 private:
     Bytes reply(std::uint8_t cmd, std::uint8_t status, const Bytes& data) const;
     std::optional<Bytes> cut(std::uint8_t cmd, Bytes reply) const;
+    std::uint8_t blockStatus(int blk) const;
 
     CardKeys m_keys;
     std::optional<SimCard> m_card;
