@@ -75,9 +75,11 @@ QStringList floorListing(const QString& floorBits, int topFloor)
 OwnerDetails ShowUserInfo(const QString& caption)
 {
     OwnerDetails d;
-    // Without a row every column reads empty, as the lines below then show.
-    const Record row = DM4->yuserADO.findFirst({{ColCardNo, caption}}).value_or(DM4->yuserADO.newRecord());
+    Record row;
     try {
+        // Without a row every column reads empty, as the lines below then show. A look-up that
+        // fails is a failed step like any other: the pane must not keep the previous owner.
+        row = DM4->yuserADO.findFirst({{ColCardNo, caption}}).value_or(DM4->yuserADO.newRecord());
         const auto v = [&](const char* column) { return row.value(QString::fromUtf8(column)); };
         d.basicLines << QStringLiteral("卡号: ") + v("卡号") << QStringLiteral("姓名: ") + v("姓名")
                      << QStringLiteral("电话: ") + v("电话") << QStringLiteral("住址: ") + v("住址");

@@ -110,7 +110,10 @@ int AuthSectorCmd(std::array<std::uint8_t, 4>& answer)
         std::copy_n(ComRxBuf + 3, 4, answer.begin());
         return ComRxBuf[2] == 0x70 && ComRxBuf[3] == 0x01 ? 1 : 0;
     }
-    return statusAt(q, 3);
+    // Only a full reply can accept: a cut-off one whose status byte happens to be 01 is not an
+    // authentication.
+    const int status = statusAt(q, 3);
+    return status == 1 ? ReaderShortReply : status;
 }
 
 int WriteSectorCmd(const SectorData& data, int n)

@@ -53,6 +53,18 @@ TEST(OwnerRecordsOldDatabase, GetUserInfoReportsAMissingColumnKeepingWhatItRead)
     EXPECT_EQ(u.address, QStringLiteral("1栋101"));
 }
 
+TEST(OwnerRecordsOldDatabase, ShowUserInfoReportsAFailedLookUpInsteadOfRaising)
+{
+    TempDatabase db(true);
+    createTables(db.path(), {{"UserIcinfo", {"姓名", "住址"}}});
+    db.open();
+    OwnerDetails d;
+    ASSERT_NO_THROW(d = ShowUserInfo(QStringLiteral("1")));
+    EXPECT_TRUE(d.failed);
+    EXPECT_TRUE(d.basicLines.isEmpty());
+    EXPECT_TRUE(d.elevators.isEmpty());
+}
+
 struct PaneCase {
     const char* name;
     QMap<QString, QString> columns;

@@ -107,6 +107,7 @@ const std::vector<JudgeCase> JudgeCases = {
     {"auth accepted", Cmd::Auth, "EE1170019000123400000000000000000000CCDD", 1, true},
     {"auth refused", Cmd::Auth, "EE1170009000123400000000000000000000CCDD", 0, true},
     {"auth short", Cmd::Auth, "EE04700709DD", 7, false},
+    {"auth short saying 01", Cmd::Auth, "EE04700109DD", ReaderShortReply, false},
     {"auth three bytes", Cmd::Auth, "EE0470", ReaderShortReply, false},
     {"auth none", Cmd::Auth, "", ReaderNoReply, false},
     {"sector done", Cmd::Sector, "EE038300CCDD", 0, false},
