@@ -143,10 +143,9 @@ void TLoginForm::spSkinButton1Click()
     case 1:
         frm_show = 1;
         rememberSignIn(m_tokenAfterCheck);
-        close();
+        accept(); // the form closes; start-up goes on once the reminder is confirmed
         ShowMessage(m_messages, QStringLiteral("为防止数据丢失，请定期做好备份！！\n\n"
                                                "如需技术支持，请与为您安装本系统的服务单位联系。"));
-        done(QDialog::Accepted);
         break;
     case -2:
         errorl->setText(QStringLiteral("密码不能为空！"));

@@ -157,13 +157,12 @@ int ReportModel::addRow(const QStringList& cells)
 
 void ReportModel::setRows(std::vector<QStringList>&& rows)
 {
-    beginResetModel();
-    m_rows.clear();
-    m_rows.reserve(rows.size());
-    for (auto& cells : rows)
-        m_rows.push_back({TextRow(cells), false});
+    std::vector<TextRow> packed;
+    packed.reserve(rows.size());
+    for (const auto& cells : rows)
+        packed.emplace_back(cells);
     rows.clear();
-    endResetModel();
+    setRows(std::move(packed));
 }
 
 void ReportModel::setRows(std::vector<TextRow>&& rows)
@@ -175,17 +174,6 @@ void ReportModel::setRows(std::vector<TextRow>&& rows)
         m_rows.push_back({std::move(text), false});
     rows.clear();
     endResetModel();
-}
-
-void ReportModel::appendRows(const std::vector<QStringList>& rows)
-{
-    if (rows.empty())
-        return;
-    const int first = int(m_rows.size());
-    beginInsertRows({}, first, first + int(rows.size()) - 1);
-    for (const auto& cells : rows)
-        m_rows.push_back({TextRow(cells), false});
-    endInsertRows();
 }
 
 void ReportModel::removeRowAt(int r)

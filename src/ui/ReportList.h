@@ -49,7 +49,6 @@ public:
     int addRow(const QStringList& cells);
     void setRows(std::vector<QStringList>&& rows);
     void setRows(std::vector<TextRow>&& rows);
-    void appendRows(const std::vector<QStringList>& rows);
     void removeRowAt(int row);
     void setRow(int row, const QStringList& cells);
     QStringList row(int row) const;

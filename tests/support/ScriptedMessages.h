@@ -9,7 +9,7 @@
 
 class ScriptedMessages : public MessageService {
 public:
-    ScriptedMessages();  // installs itself as the service and as the error-box handler
+    ScriptedMessages();  // also records what the error guard reports, while it lives
     ~ScriptedMessages() override;
 
     int show(const MessageRequest& request) override;
