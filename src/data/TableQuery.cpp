@@ -134,6 +134,22 @@ std::optional<Record> TableQuery::findFirst(const Filter& filter) const
     return Record(cols, values, q.value(0).toLongLong());
 }
 
+std::optional<Record> TableQuery::findByRowId(qint64 rowId) const
+{
+    auto cols = columns();
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?"));
+    q.addBindValue(rowId);
+    exec(q, m_table);
+    if (!q.next())
+        return std::nullopt;
+    QStringList values;
+    for (int i = 0; i < cols->size(); ++i)
+        values << q.value(i + 1).toString();
+    return Record(cols, values, q.value(0).toLongLong());
+}
+
 QList<Record> TableQuery::findAll(const Filter& filter) const
 {
     QList<Record> rows;

@@ -32,6 +32,9 @@ public:
     // The first matching row in table order.
     std::optional<Record> findFirst(const Filter& filter = {}) const;
 
+    // The row with this row id (the identity a list row keeps), if it still exists.
+    std::optional<Record> findByRowId(qint64 rowId) const;
+
     // Every matching row in table order.
     QList<Record> findAll(const Filter& filter = {}) const;
 

@@ -146,34 +146,43 @@ void ReportModel::clear()
     endResetModel();
 }
 
-int ReportModel::addRow(const QStringList& cells)
+int ReportModel::addRow(const QStringList& cells, qint64 rowId)
 {
     const int r = int(m_rows.size());
     beginInsertRows({}, r, r);
-    m_rows.push_back({TextRow(cells), false});
+    m_rows.push_back({TextRow(cells), false, rowId});
     endInsertRows();
     return r;
 }
 
-void ReportModel::setRows(std::vector<QStringList>&& rows)
+void ReportModel::setRows(std::vector<QStringList>&& rows, std::vector<qint64>&& rowIds)
 {
     std::vector<TextRow> packed;
     packed.reserve(rows.size());
     for (const auto& cells : rows)
         packed.emplace_back(cells);
     rows.clear();
-    setRows(std::move(packed));
+    setRows(std::move(packed), std::move(rowIds));
 }
 
-void ReportModel::setRows(std::vector<TextRow>&& rows)
+void ReportModel::setRows(std::vector<TextRow>&& rows, std::vector<qint64>&& rowIds)
 {
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(rows.size());
-    for (auto& text : rows)
-        m_rows.push_back({std::move(text), false});
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_rows.push_back({std::move(rows[i]), false, i < rowIds.size() ? rowIds[i] : -1});
     rows.clear();
+    rowIds.clear();
     endResetModel();
+}
+
+int ReportModel::findRowId(qint64 rowId) const
+{
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].rowId == rowId)
+            return int(r);
+    return -1;
 }
 
 void ReportModel::removeRowAt(int r)

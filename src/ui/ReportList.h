@@ -46,14 +46,20 @@ public:
     // Rows: cells[0] is the caption, the rest are its sub-items (a row may have fewer).
     void clear();
     void reserve(int n) { m_rows.reserve(size_t(n)); }
-    int addRow(const QStringList& cells);
-    void setRows(std::vector<QStringList>&& rows);
-    void setRows(std::vector<TextRow>&& rows);
+    // rowId is the identity of the database row the list row shows (-1: none); edit, delete,
+    // details and card making act on that row, never on one found again by the row's texts.
+    int addRow(const QStringList& cells, qint64 rowId = -1);
+    void setRows(std::vector<QStringList>&& rows, std::vector<qint64>&& rowIds = {});
+    void setRows(std::vector<TextRow>&& rows, std::vector<qint64>&& rowIds = {});
     void removeRowAt(int row);
     void setRow(int row, const QStringList& cells);
     QStringList row(int row) const;
     QString cell(int row, int column) const;
     int cellCount(int row) const;
+    qint64 rowId(int row) const { return m_rows[size_t(row)].rowId; }
+    void setRowId(int row, qint64 rowId) { m_rows[size_t(row)].rowId = rowId; }
+    // The list row showing this database row, or -1.
+    int findRowId(qint64 rowId) const;
     bool isChecked(int row) const { return m_rows[size_t(row)].checked; }
     void setChecked(int row, bool on);
 
@@ -64,6 +70,7 @@ private:
     struct Row {
         TextRow text;
         bool checked = false;
+        qint64 rowId = -1;
     };
 
     QStringList m_headers;
