@@ -1,0 +1,4 @@
+// The elevator record of the elevator-number card's make action.
+#include "DeviceInfo.h"
+
+TDeviceinfo DevInfo;
