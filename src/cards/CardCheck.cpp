@@ -1,7 +1,6 @@
 // Check bytes of the card builders and their configured constants.
 #include "CardCheck.h"
 
-#include "Conversions.h"
 #include "LocalConfig.h"
 
 namespace {
@@ -9,15 +8,7 @@ namespace {
 int configured(const char* name, int fallback, int maximum)
 {
     const QString key = QString::fromLatin1(CardCheckConstants::Group) + u'/' + QString::fromLatin1(name);
-    const QVariant v = LocalConfig::value(key);
-    if (!v.isValid())
-        return fallback;
-    const QString text = v.toString().trimmed();
-    bool ok = false;
-    const int value = text.toInt(&ok, 0); // decimal, or hexadecimal with 0x
-    if (!ok || value < 0 || value > maximum)
-        throw ConvertError(QStringLiteral("本机设置 %1 的值 '%2' 无效").arg(key, text));
-    return value;
+    return LocalConfig::number(key, fallback, 0, maximum);
 }
 
 } // namespace

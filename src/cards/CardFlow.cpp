@@ -1,13 +1,16 @@
 // The common shape of a card-making flow.
 #include "CardFlow.h"
 
-#include "CardIO.h"
+#include "CardSettings.h"
 
 CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps)
 {
     OperationView& view = host.operationView();
     Tiniinfo settings;
     GetIniInfo(settings);
+    // Every setting is converted and checked before the record is read, the reader is asked or a
+    // row is written: a flow cannot forget it.
+    CheckCardSettings(settings);
     view.setProgress(0);
 
     if (steps.readRecord) {

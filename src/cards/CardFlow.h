@@ -46,7 +46,9 @@ struct CardFlowSteps {
     // Record flows only: reads the row into the flow's record.
     std::function<CardFlowRecord()> readRecord;
     // Builds the image and writes it; returns a CardResult (a build that cannot go on returns the
-    // code whose message fits, without writing).
+    // code whose message fits, without writing). Runs only with settings CheckCardSettings
+    // accepted. A builder converts and checks each of its own values (CardFieldHex for numbers
+    // that must fit a field) before it opens the port or writes a row.
     std::function<int(const Tiniinfo&)> buildAndWrite;
     // Record flows only: logs the issued card (after a successful write).
     std::function<void()> addRecord;
@@ -63,6 +65,7 @@ struct CardFlowOutcome {
     int result = -1; // the CardResult when Finished
 };
 
-// Runs one flow. A failure raised inside a step ends the flow at once and propagates to the
-// caller's error guard; nothing after that step runs.
+// Runs one flow. It begins with GetIniInfo and CheckCardSettings: a wrong setting raises
+// ConvertError before any step runs. A failure raised inside a step ends the flow at once and
+// propagates to the caller's error guard; nothing after that step runs.
 CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps);

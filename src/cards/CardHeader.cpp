@@ -1,11 +1,13 @@
 // Card header and the shared floor and weekday masks.
 #include "CardHeader.h"
 
+#include "CardField.h"
 #include "HexConvert.h"
 
 QString CardHeader(const QString& xiaoquno, const QString& cardNo, CardType type)
 {
-    return IntStrToHex(xiaoquno, 4) + IntStrToHex(cardNo, 4) + ByteToHex(type);
+    return CardFieldHex(xiaoquno, 2, QStringLiteral("小区编号")) + CardFieldHex(cardNo, 2, QStringLiteral("卡号")) +
+           ByteToHex(type);
 }
 
 QString CardFloorMask(const QString& floorMaskText)

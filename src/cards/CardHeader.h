@@ -7,7 +7,8 @@
 #include <QString>
 
 // Ten digits: community number (4, high byte first), card number (4, high byte first), type (2).
-// Both numbers are written modulo 65536. Raises ConvertError when a number is not decimal text.
+// Raises ConvertError when a number is not decimal text or does not fit its two bytes (0-65535):
+// a number is refused, never written modulo 65536 as another card's number.
 QString CardHeader(const QString& xiaoquno, const QString& cardNo, CardType type);
 
 // Twenty digits: byte k holds floor positions 8k+1 .. 8k+8 (bit 0 first) taken from a

@@ -1,7 +1,9 @@
 // Owner card image builder.
 #include "UserCardImage.h"
 
+#include "CardField.h"
 #include "CardHeader.h"
+#include "CardSettings.h"
 #include "Conversions.h"
 #include "DataModule.h"
 #include "HexConvert.h"
@@ -77,7 +79,7 @@ SlotControllers BuildUserCardTexts(const Tiniinfo& settings, const Tuserinfo& in
     QString countDigits = fill(hexByte(CardFill::NoLimit), 2);
     QString countCheck;
     if (info.sftype.left(1) == u"1") {
-        countDigits = IntStrToHex(info.cishu, 4);
+        countDigits = CardFieldHex(info.cishu, 2, QStringLiteral("有效次数"));
         const auto high = std::uint8_t(HexByteToInt(countDigits.left(2)));
         const auto low = std::uint8_t(HexByteToInt(countDigits.mid(2, 2)));
         countCheck = hexByte(CountCheckByte(high, low, check));
@@ -132,6 +134,8 @@ QString StorageAddress(const QString& elevatorName, const QString& cardId)
     if (const auto row = table.findFirst({{colElevator, elevatorName}, {colCard, cardId}}))
         return row->value(u"存储地址");
     const int n = table.recordCount({{colElevator, elevatorName}}) + 1;
+    // Two bytes on the card: the 65536th card of an elevator would share the first one's address.
+    CheckCardField(n, 2, QStringLiteral("电梯“%1”的存储地址").arg(elevatorName));
     const QString address = hexByte(n & 0xFF) + hexByte((n >> 8) & 0xFF); // low byte first
     Record row = table.newRecord();
     row.setValue(colElevator, elevatorName);
@@ -157,9 +161,11 @@ QString BuildStorageBlock(const Tuserinfo& info, const SlotControllers& controll
 
 int MakeUserCardData(const Tiniinfo& settings, const Tuserinfo& info, TCinfo& image, OperationView& view)
 {
-    // Every conversion happens here, before the port and before any 用户发卡 row.
-    const SlotControllers controllers = BuildUserCardTexts(settings, info, image, CardCheckConstants::load());
-    const int port = ComPortNumber(settings.ComPort);
+    // Every conversion happens here, before the port and before any 用户发卡 row: the settings
+    // (sector range, port, keys, constants) and then the owner's values.
+    const CardSettings checked = CheckCardSettings(settings);
+    const SlotControllers controllers = BuildUserCardTexts(settings, info, image, checked.check);
+    const int port = checked.link.port;
 
     view.setProgress(0);
     SleepMs(SerialSettleMs);

@@ -21,8 +21,9 @@ inline constexpr int SerialSettleMs = 1000;
 using SlotControllers = std::array<std::optional<QString>, 8>;
 
 // Texts 0 to 12 of the owner card image from the settings and the owner. Looks up each slot's
-// controller number in controlinfo; raises ConvertError on a text that does not convert. Writes
-// nothing to the database.
+// controller number in controlinfo; raises ConvertError on a text that does not convert or a
+// number that does not fit its field (card number, use count; a controller number keeps its low
+// byte, as the cards in use carry it). Writes nothing to the database.
 SlotControllers BuildUserCardTexts(const Tiniinfo& settings, const Tuserinfo& info, TCinfo& image,
                                    const CardCheckConstants& check);
 
@@ -31,7 +32,8 @@ SlotControllers BuildUserCardTexts(const Tiniinfo& settings, const Tuserinfo& in
 QString CardIdText(const CardSerial& serial);
 
 // The storage address digits of a card in one elevator (low byte first): its stored address when
-// the card has one there, else the next sequence number, stored as a new 用户发卡 row.
+// the card has one there, else the next sequence number, stored as a new 用户发卡 row. Raises
+// ConvertError (storing nothing) when that number no longer fits two bytes.
 QString StorageAddress(const QString& elevatorName, const QString& cardId);
 
 // Text 13: the storage address of each slot with a controller, "FFFF" for the others. All rows
@@ -41,5 +43,6 @@ QString BuildStorageBlock(const Tuserinfo& info, const SlotControllers& controll
 // Builds the whole owner card image: texts 0 to 12, then (after the settling pause) asks the
 // reader for the card's serial number and fills text 13. Returns crOk, or crPortError / crNoCard
 // when the serial number could not be learnt: then nothing is added to 用户发卡 and the card must
-// not be written. Raises ConvertError (before any row is written) on a text that does not convert.
+// not be written. Begins with CheckCardSettings and BuildUserCardTexts: a wrong setting or value
+// raises ConvertError before the port opens and before any row is written.
 int MakeUserCardData(const Tiniinfo& settings, const Tuserinfo& info, TCinfo& image, OperationView& view);

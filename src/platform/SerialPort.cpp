@@ -37,6 +37,26 @@ bool waitReadable(int fd, int ms)
     }
 }
 
+// True once the driver holds nothing more to send (and, where the driver tells, the transmitter is
+// empty too); false when limit passes first.
+bool waitOutputSent(int fd, std::chrono::milliseconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        int pending = 0;
+        if (::ioctl(fd, TIOCOUTQ, &pending) != 0)
+            pending = 0; // no output queue to ask: nothing to wait for
+        unsigned lsr = TIOCSER_TEMT;
+        if (::ioctl(fd, TIOCSERGETLSR, &lsr) != 0)
+            lsr = TIOCSER_TEMT;
+        if (pending <= 0 && (lsr & TIOCSER_TEMT))
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        ::usleep(1000);
+    }
+}
+
 } // namespace
 
 SerialPort::~SerialPort() { close(); }
@@ -65,6 +85,9 @@ SerialPort::OpenResult SerialPort::open(const QString& device, int baud)
         return OpenResult::SettingsRefused;
     ::ioctl(fd, TIOCEXCL);
     ::cfmakeraw(&t);
+    // A break, or a byte the line garbled, is not data: the driver drops them instead of handing
+    // the program a 00 byte in their place.
+    t.c_iflag |= IGNBRK | IGNPAR;
     t.c_cflag &= ~(CSTOPB | PARENB | CSIZE);
     t.c_cflag |= CS8 | CLOCAL | CREAD;
     t.c_cc[VMIN] = 0;
@@ -81,8 +104,22 @@ void SerialPort::close()
 {
     if (m_fd < 0)
         return;
-    // The last frame (a beep, typically) goes out before the port is let go.
-    ::tcdrain(m_fd);
+    // The last frame (a beep, typically) goes out before the port is let go. A line that holds
+    // output back (flow control with the other side silent) must not hold the program: after
+    // CloseDrainLimit what is still unsent is dropped and flow control released, so that neither
+    // this wait nor the driver's own at close can last.
+    if (!waitOutputSent(m_fd, CloseDrainLimit)) {
+        ::tcflush(m_fd, TCOFLUSH);
+        termios t{};
+        if (::tcgetattr(m_fd, &t) == 0) {
+            t.c_cflag &= ~CRTSCTS;
+            t.c_cflag |= CLOCAL;
+            t.c_iflag &= ~(IXON | IXOFF);
+            ::tcsetattr(m_fd, TCSANOW, &t);
+        }
+        ::tcflow(m_fd, TCOON);
+        ::tcflush(m_fd, TCOFLUSH);
+    }
     // Exclusivity belongs to this opening only; the line may stay open elsewhere.
     ::ioctl(m_fd, TIOCNXCL);
     ::flock(m_fd, LOCK_UN);

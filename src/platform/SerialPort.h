@@ -1,6 +1,7 @@
 // One serial device opened exclusively in raw 8N1 mode over POSIX termios, with the few
 // operations the reader link needs: purge, a count of queued input, a wait for enough input,
-// a read of a given count that ends after a 100 ms silence, a write, and close.
+// a read of a given count that ends after a 100 ms silence, a write, and a close whose wait for
+// unsent output is bounded. Breaks and garbled bytes on the line are dropped by the driver.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +17,8 @@ public:
     static constexpr int QueueSize = 1000;
     // A read ends when this much time passes between two bytes.
     static constexpr std::chrono::milliseconds InterByteGap{100};
+    // Closing waits at most this long for unsent output (the longest frame takes 60 ms at 9600).
+    static constexpr std::chrono::milliseconds CloseDrainLimit{500};
 
     SerialPort() = default;
     ~SerialPort();

@@ -40,6 +40,34 @@ enum CardResult : int {
 
 // Most sectors one image can fill (15 blocks).
 inline constexpr int MaxImageSectors = 5;
+// The sectors an image may use: the card has 16 sectors of four blocks (block numbers
+// 4 x sector + block); sector 0 begins with the maker's block, which no card can take.
+inline constexpr int CardFirstSector = 1;
+inline constexpr int CardLastSector = 15;
+
+// The sector range of the settings record, checked: CardFirstSector <= first <= last <=
+// CardLastSector, 1 to MaxImageSectors sectors. Image texts 3i .. 3i + 2 belong to sector(i).
+struct SectorRange {
+    int first = 0;
+    int count = 0;
+    int sector(int i) const { return first + i; }
+};
+
+// What a card operation takes from the settings record and the local settings, converted and
+// checked as one step before the port opens: a value that is not right stops the operation
+// before anything is sent to the reader or stored.
+struct CardLinkSettings {
+    int port = 0;
+    SectorRange sectors;
+    CardKeys keys;
+};
+
+// Converts and checks the port number (ComPortNumber), the sector range (sSec, eSec) and the card
+// keys (CardKeys::load). Raises ConvertError with a message naming the value that is wrong.
+CardLinkSettings CheckCardLinkSettings(const Tiniinfo& info);
+
+// The sector range of two sector texts; raises ConvertError as CheckCardLinkSettings does.
+SectorRange CheckSectorRange(const QString& sSec, const QString& eSec);
 
 // While not 0, an owner card being written takes its blocks 12-14 from LastCardInfo, with the
 // block-12 counter raised by 300 and the copied-card mark cleared.
@@ -60,15 +88,16 @@ int ComPortNumber(const QString& comPort);
 std::array<std::uint8_t, 16> ImageTextToBlock(const QString& text);
 
 // Writes image to a block-structured card: crOk, crPortError, crNoCard or crBlockError.
-// Works on its own copy of the image. Raises ConvertError on settings that are not numbers
-// (before the port opens). A sector range that is empty or longer than MaxImageSectors is refused
-// with crBlockError before the port opens.
+// Works on its own copy of the image. Begins with CheckCardLinkSettings: wrong settings raise
+// ConvertError before the port opens.
 CardResult WriteICCard(const Tiniinfo& info, TCinfo image, OperationView& view);
 
 // Reads the sector range into image.cinfo and sets image.cerror (crOk, crPortError, crNoCard,
 // crBlockError); a block that fails keeps its text. Appends its progress lines to the memo.
+// Wrong settings raise ConvertError before the port opens (CheckCardLinkSettings).
 void ReadICCard(const Tiniinfo& info, TCinfo& image, OperationView& view);
 
 // Writes image to a CPU card in 48-byte records (texts 3i..3i+2 form record i+1): crOk,
-// crPortError, crNoCard, crAuthError or crBlockError. Same refusals as WriteICCard.
+// crPortError, crNoCard, crAuthError or crBlockError. Wrong settings raise ConvertError before the
+// port opens, as in WriteICCard.
 CardResult WriteICCardEx(const Tiniinfo& info, TCinfo image, OperationView& view);

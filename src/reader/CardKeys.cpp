@@ -4,33 +4,22 @@
 #include "Conversions.h"
 #include "LocalConfig.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 CardKeyBytes parseMask(const QString& text)
 {
+    static const QRegularExpression twelveDigits(QStringLiteral("^[0-9A-Fa-f]{12}$"));
+    if (!twelveDigits.match(text).hasMatch())
+        throw ConvertError(QStringLiteral("本机设置 cardkeys/mask 的值“%1”无效：须为12位十六进制数字").arg(text));
     CardKeyBytes mask{};
-    bool ok = text.size() == 12;
-    for (int i = 0; ok && i < 6; ++i) {
-        const uint v = text.mid(2 * i, 2).toUInt(&ok, 16);
-        mask[i] = std::uint8_t(v);
-    }
-    if (!ok)
-        throw ConvertError(QStringLiteral("cardkeys/mask '%1' is not 12 hexadecimal digits").arg(text));
+    for (int i = 0; i < 6; ++i)
+        mask[i] = std::uint8_t(text.mid(2 * i, 2).toUInt(nullptr, 16));
     return mask;
 }
 
-int parseNumber(const QString& key, const QString& text, int low, int high)
-{
-    bool ok = false;
-    const int v = text.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16)
-                                                                              : text.toInt(&ok, 10);
-    if (!ok || v < low || v > high)
-        throw ConvertError(QStringLiteral("cardkeys/%1 '%2' is not a number from %3 to %4")
-                               .arg(key, text)
-                               .arg(low)
-                               .arg(high));
-    return v;
-}
+QString key(const char* name) { return QStringLiteral("cardkeys/") + QLatin1String(name); }
 
 } // namespace
 
@@ -47,17 +36,11 @@ CardKeys CardKeys::defaults()
 CardKeys CardKeys::load()
 {
     CardKeys k = defaults();
-    auto text = [](const char* name) {
-        return LocalConfig::value(QStringLiteral("cardkeys/") + QLatin1String(name)).toString().trimmed();
-    };
-    if (const QString v = text("mask"); !v.isEmpty())
+    if (const QString v = LocalConfig::value(key("mask")).toString().trimmed(); !v.isEmpty())
         k.mask = parseMask(v);
-    if (const QString v = text("shift"); !v.isEmpty())
-        k.shift = parseNumber(QStringLiteral("shift"), v, 0, 7);
-    if (const QString v = text("addend"); !v.isEmpty())
-        k.addend = std::uint8_t(parseNumber(QStringLiteral("addend"), v, 0, 255));
-    if (const QString v = text("addend12"); !v.isEmpty())
-        k.addend12 = std::uint8_t(parseNumber(QStringLiteral("addend12"), v, 0, 255));
+    k.shift = LocalConfig::number(key("shift"), DefaultShift, 0, 7);
+    k.addend = std::uint8_t(LocalConfig::number(key("addend"), DefaultAddend, 0, 255));
+    k.addend12 = std::uint8_t(LocalConfig::number(key("addend12"), DefaultAddend12, 0, 255));
     return k;
 }
 

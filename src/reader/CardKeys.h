@@ -26,8 +26,8 @@ struct CardKeys {
     // The defaults above.
     static CardKeys defaults();
     // From LocalConfig "cardkeys/mask" (12 hexadecimal digits), "cardkeys/shift" (0-7),
-    // "cardkeys/addend" and "cardkeys/addend12" (0-255, decimal or 0x-prefixed hexadecimal),
-    // each falling back to its default. Raises ConvertError on a value that is set but malformed:
+    // "cardkeys/addend" and "cardkeys/addend12" (0-255, LocalConfig::number), each absent or
+    // empty one falling back to its default. Raises ConvertError on a value that is set but malformed:
     // a wrong key must never silently produce cards nobody can read.
     static CardKeys load();
 };

@@ -2,7 +2,6 @@
 #include "ReaderCommands.h"
 
 #include "CardIO.h"
-#include "Conversions.h"
 #include "MessageService.h"
 #include "OperationView.h"
 #include "SerialUnit.h"
@@ -57,9 +56,12 @@ int RequestCard(CardSerial& serial)
 {
     const int q = exchange(ReaderFrame(CmdRequestCard, {}), 9, 16, false);
     const int status = dataStatus(q, 9, 2);
-    if (status == 0)
-        std::copy_n(ComRxBuf + 3, 4, serial.begin());
-    return status;
+    if (status != 0)
+        return status;
+    if (std::all_of(ComRxBuf + 3, ComRxBuf + 7, [](std::uint8_t b) { return b == 0; }))
+        return ReaderZeroSerial;
+    std::copy_n(ComRxBuf + 3, 4, serial.begin());
+    return 0;
 }
 
 int ReadBlock(BlockData& data, int block)
@@ -138,15 +140,16 @@ void ChangeCardKeyOperation(MessageBoxes& spsm1, OperationView& view)
     const QString caption = QStringLiteral("信息提示");
     Tiniinfo info;
     GetIniInfo(info);
+    const CardLinkSettings link = CheckCardLinkSettings(info);
     view.setProgress(0);
     SleepMs(1000);
     ComSession closeAfter;
-    if (OpenCom(ComPortNumber(info.ComPort)) != ComOpened) {
+    if (OpenCom(link.port) != ComOpened) {
         spsm1.MessageDlg(QStringLiteral("打开串口错误！"), caption, MsgType::Information, mbOK);
         return;
     }
     spsm1.MessageDlg(QStringLiteral("打开串口成功！"), caption, MsgType::Information, mbOK);
-    const int count = ChangeCardKeyCmd(strToInt(info.sSec));
+    const int count = ChangeCardKeyCmd(link.sectors.first);
     // The device's answers are told apart by their length; silence is not an answer.
     if (count == 1)
         spsm1.MessageDlg(QStringLiteral("已是系统密码"), caption, MsgType::Information, mbOK);

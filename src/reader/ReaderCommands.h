@@ -16,6 +16,7 @@ struct Tiniinfo;
 // ReaderStatus values besides the device's own status byte (0 = done).
 inline constexpr int ReaderNoReply = 101;    // not one byte arrived in the wait
 inline constexpr int ReaderShortReply = 102; // too few bytes to hold the status or the data asked for
+inline constexpr int ReaderZeroSerial = 103; // a card request "done" with serial number 00 00 00 00: no card
 
 // Command codes.
 enum ReaderCmd : std::uint8_t {
@@ -37,6 +38,8 @@ using BlockData = std::array<std::uint8_t, 16>;
 using SectorData = std::array<std::uint8_t, 48>;
 
 // Selects the card; on a full reply copies its serial number into serial (else serial is left).
+// A serial number of 00 00 00 00 is what a line of zero bytes delivers, not a card:
+// ReaderZeroSerial, and serial is left.
 int RequestCard(CardSerial& serial);
 // Reads absolute block into data (only on a full reply).
 int ReadBlock(BlockData& data, int block);

@@ -3,13 +3,18 @@
 
 #include "LocalConfig.h"
 #include "PortMap.h"
+#include "ReaderCommands.h"
 #include "SerialPort.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 std::uint8_t ComRxBuf[ComRxBufSize] = {};
 std::uint32_t ComRxCount = 0;
@@ -26,8 +31,10 @@ std::unique_ptr<SerialPort>& comHandleSlot()
 
 SerialPort& comHandle() { return *comHandleSlot(); }
 
+constexpr int DefaultPollMs = 16;
+
 struct UnitState {
-    int pollMs = 16;
+    int pollMs = DefaultPollMs;
     int portNumber = 0;
     QString frameLog; // empty: no log
     SleepHook sleepHook;
@@ -39,38 +46,55 @@ UnitState& state()
     return s;
 }
 
-QString hexOf(const std::uint8_t* bytes, int size)
+// The bytes in hexadecimal; positions from maskFrom (for maskCount bytes) show as "**".
+QString hexOf(const std::uint8_t* bytes, int size, int maskFrom = 0, int maskCount = 0)
 {
     QString text;
     text.reserve(size * 3);
     for (int i = 0; i < size; ++i) {
         if (i)
             text += u' ';
-        text += QStringLiteral("%1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
+        if (i >= maskFrom && i < maskFrom + maskCount)
+            text += QStringLiteral("**");
+        else
+            text += QStringLiteral("%1").arg(bytes[i], 2, 16, QLatin1Char('0')).toUpper();
     }
     return text;
 }
 
-// One line of the optional frame log: a field report can be replayed from it.
+// A frame as the log shows it. The key-load frame carries the card's sector key (EE 09 11 00 00
+// k0 .. k5 00 DD), and the key with the serial number logged beside it gives away the
+// installation's key mask: its six key bytes are never written out.
+QString loggedFrame(const std::uint8_t* frame, int size)
+{
+    const bool keyLoad = size == 13 && frame[0] == 0xEE && frame[2] == CmdLoadKey;
+    return keyLoad ? hexOf(frame, size, 5, 6) : hexOf(frame, size);
+}
+
+// One line of the optional frame log: a field report can be replayed from it. The file is the
+// owner's alone (0600), also when an earlier version created it readable by others.
 void logLine(const QString& what)
 {
     const QString& path = state().frameLog;
     if (path.isEmpty())
         return;
-    QFile f(path);
-    if (!f.open(QIODevice::Append | QIODevice::Text))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
         return;
-    const QString line = QStringLiteral("%1 COM%2 %3\n")
-                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
-                             .arg(state().portNumber)
-                             .arg(what);
-    f.write(line.toUtf8());
+    ::fchmod(fd, 0600);
+    const QByteArray line = QStringLiteral("%1 COM%2 %3\n")
+                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                                .arg(state().portNumber)
+                                .arg(what)
+                                .toUtf8();
+    [[maybe_unused]] const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
+    ::close(fd);
 }
 
 int openAt(int port, int baud)
 {
     UnitState& s = state();
-    s.pollMs = std::max(1, LocalConfig::value(QStringLiteral("reader/pollMs"), 16).toInt());
+    s.pollMs = LocalConfig::number(QStringLiteral("reader/pollMs"), DefaultPollMs, 1, 1000);
     s.frameLog = LocalConfig::value(QStringLiteral("reader/frameLog")).toString();
     s.portNumber = port;
     const QString device = PortMap::devicePath(port);
@@ -131,16 +155,18 @@ int ReplyPollMs() { return state().pollMs; }
 void ComSend(const std::uint8_t* frame, int size)
 {
     comHandle().write(frame, size);
-    logLine(QStringLiteral("TX ") + hexOf(frame, size));
+    logLine(QStringLiteral("TX ") + loggedFrame(frame, size));
 }
 
 int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bool purgeFirst, int readCount)
 {
     SerialPort& port = comHandle();
-    if (purgeFirst) {
-        port.purgeInput();
+    // Whatever waits in the input queue now (noise, the tail of an earlier reply, a reply that
+    // came too late) belongs to no request: left there, it would shift this reply and every one
+    // after it.
+    port.purgeInput();
+    if (purgeFirst)
         port.purgeOutput();
-    }
     ComSend(frame, size);
     const auto budget = std::chrono::milliseconds(std::int64_t(polls) * state().pollMs);
     ComRxQueued = port.waitQueued(minReply, budget);
@@ -148,6 +174,12 @@ int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bo
         const int want = readCount > 0 ? readCount : ComRxQueued;
         ComRxCount = std::uint32_t(port.read(ComRxBuf, std::min(want, ComRxBufSize)));
         logLine(QStringLiteral("RX ") + hexOf(ComRxBuf, int(ComRxCount)));
+        // A line in break, or a dead one, reads as zero bytes: that is no reply, whatever its length.
+        if (std::all_of(ComRxBuf, ComRxBuf + ComRxCount, [](std::uint8_t b) { return b == 0; })) {
+            ComRxQueued = 0;
+            ComRxCount = 0;
+            logLine(QStringLiteral("RX (zero bytes only: no reply)"));
+        }
     } else {
         logLine(QStringLiteral("RX (nothing)"));
     }

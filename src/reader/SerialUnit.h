@@ -52,10 +52,12 @@ void SleepMs(int ms);
 // when a port opens. A reply wait of POLLS polls lasts at most POLLS x this.
 int ReplyPollMs();
 
-// One command exchange: optionally purge both directions, write the frame, wait until at least
-// minReply bytes are queued or polls x ReplyPollMs() have passed (ComRxQueued), then, when
-// anything is queued, read it into ComRxBuf (ComRxCount): the queued bytes (at most the buffer),
-// or readCount bytes when readCount > 0. Returns ComRxQueued.
+// One command exchange: discard what waits in the input queue (and, with purgeFirst, unsent
+// output), write the frame, wait until at least minReply bytes are queued or polls x ReplyPollMs()
+// have passed (ComRxQueued), then, when anything is queued, read it into ComRxBuf (ComRxCount):
+// the queued bytes (at most the buffer), or readCount bytes when readCount > 0. A reply made only
+// of zero bytes (a line in break, a dead line) counts as none: ComRxQueued and ComRxCount are 0.
+// Returns ComRxQueued.
 int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bool purgeFirst, int readCount = 0);
 
 // Writes a frame and waits for nothing.

@@ -1,4 +1,5 @@
 // Card header, floor mask and weekday mask against worked examples.
+#include "CardField.h"
 #include "CardHeader.h"
 #include "CardsFixture.h"
 #include "Conversions.h"
@@ -27,17 +28,53 @@ INSTANTIATE_TEST_SUITE_P(
     WorkedExamples, CardHeaderTest,
     testing::Values(HeaderCase{"1", "258", ctUser, "0001010202"},   // the writer swaps to 01 00 on the card
                     HeaderCase{"300", "7", ctUser, "012C000702"},   // community 300: image 012C
-                    HeaderCase{"1", "65537", ctUser, "0001000102"}, // card numbers wrap at 65536
+                    HeaderCase{"65535", "65535", ctUser, "FFFFFFFF02"}, // the largest numbers that fit
+                    HeaderCase{"0", "007", ctUser, "0000000702"},
                     HeaderCase{"1", "65500", ctWy, "0001FFDC03"},   // 65500: the type byte tells them apart
                     HeaderCase{"1", "65500", ctClear, "0001FFDC08"},
                     HeaderCase{"1", "65500", ctFunction, "0001FFDC09"},
                     HeaderCase{"1", "65534", ctDevNo, "0001FFFE01"},
                     HeaderCase{"1", "65444", ctHmd, "0001FFA406"}));
 
-TEST(CardHeader, RaisesOnNumbersThatAreNotDecimal)
+TEST(CardHeader, RefusesNumbersThatAreNotDecimalOrDoNotFitTwoBytes)
 {
-    EXPECT_THROW(CardHeader(QString(), QStringLiteral("1"), ctUser), ConvertError);
-    EXPECT_THROW(CardHeader(QStringLiteral("1"), QStringLiteral("12a"), ctUser), ConvertError);
+    // Written modulo 65536, card 70000 would be card 4464 and -1 card 65535.
+    const struct {
+        const char* community;
+        const char* cardNo;
+    } cases[] = {{"", "1"}, {"1", "12a"}, {"1", "70000"}, {"1", "65536"}, {"1", "-1"}, {"65536", "1"}, {"-1", "1"}};
+    for (const auto& c : cases)
+        EXPECT_THROW(CardHeader(QString::fromUtf8(c.community), QString::fromUtf8(c.cardNo), ctUser), ConvertError)
+            << c.community << ' ' << c.cardNo;
+    try {
+        CardHeader(QStringLiteral("1"), QStringLiteral("70000"), ctUser);
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("卡号“70000”无效：须为0到65535之间的整数"));
+    }
+}
+
+TEST(CardField, FitsItsBytesOrIsRefused)
+{
+    const struct {
+        const char* text;
+        int bytes;
+        qint64 value; // -1: refused
+    } cases[] = {{"0", 1, 0},         {"255", 1, 255},   {"256", 1, -1},       {"65535", 2, 65535},
+                 {"65536", 2, -1},    {"-1", 2, -1},     {"+7", 2, 7},         {"0300", 2, 300},
+                 {" 1", 2, -1},       {"", 2, -1},       {"16777215", 3, 16777215}, {"16777216", 3, -1},
+                 {"2147483647", 4, 2147483647}};
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        if (c.value < 0) {
+            EXPECT_THROW(CardFieldValue(text, c.bytes, QStringLiteral("x")), ConvertError) << c.text;
+        } else {
+            EXPECT_EQ(CardFieldValue(text, c.bytes, QStringLiteral("x")), c.value) << c.text;
+        }
+    }
+    EXPECT_EQ(CardFieldHex(QStringLiteral("300"), 2, QStringLiteral("x")), QStringLiteral("012C"));
+    EXPECT_EQ(CardFieldHex(QStringLiteral("10"), 1, QStringLiteral("x")), QStringLiteral("0A"));
+    EXPECT_NO_THROW(CheckCardField(65535, 2, QStringLiteral("x")));
+    EXPECT_THROW(CheckCardField(65536, 2, QStringLiteral("x")), ConvertError);
 }
 
 TEST(CardWeekMask, MondayIsBitZeroAndSundayBitSix)

@@ -74,6 +74,7 @@ const BlockCase blockCases[] = {
     {"count without limit", [](Tuserinfo&) {}, 1, QStringLiteral("FBFB") + ff(14)},
     {"count block repeated", [](Tuserinfo&) {}, 2, QStringLiteral("FBFB") + ff(14)},
     {"count 300", [](Tuserinfo& u) { u.sftype = "10"; u.cishu = "300"; }, 1, QStringLiteral("012C") + ff(14)},
+    {"count 65535 fits", [](Tuserinfo& u) { u.sftype = "10"; u.cishu = "65535"; }, 1, QStringLiteral("FFFF") + ff(14)},
     {"count check byte", [](Tuserinfo& u) { u.sftype = "11"; u.cishu = "300"; u.Edate = "2025/03/07"; }, 0,
      QStringLiteral("0001010202") + QStringLiteral("01") + ff(7) + ff(2) + QStringLiteral("CC")},
     {"no limits in block 3", [](Tuserinfo&) {}, 3, NoLimitBlock3},
@@ -130,17 +131,31 @@ TEST_F(UserCardImageTest, CheckBytesFollowTheConfiguredConstants)
     // 7 + 3 + 25 = 35 = 23h; (7 + 3 + 9) * 2 = 38 = 26h.
     EXPECT_EQ(CardDateCheck(7, 3, 25, c), std::make_pair(std::uint8_t(0x23), std::uint8_t(0x26)));
 
-    LocalConfig::setValue(QStringLiteral("cardcheck/countShift"), 9);
-    EXPECT_THROW(CardCheckConstants::load(), ConvertError);
-    LocalConfig::setValue(QStringLiteral("cardcheck/countShift"), QStringLiteral("two"));
-    EXPECT_THROW(CardCheckConstants::load(), ConvertError);
+    // Decimal even with a leading zero (never octal), or 0x hexadecimal; nothing else.
+    LocalConfig::setValue(QStringLiteral("cardcheck/countAddend"), QStringLiteral("010"));
+    LocalConfig::setValue(QStringLiteral("cardcheck/dateFactor"), QStringLiteral("09"));
+    LocalConfig::setValue(QStringLiteral("cardcheck/dateMask"), QStringLiteral(" 0X1f "));
+    const CardCheckConstants d = CardCheckConstants::load();
+    EXPECT_EQ(d.countAddend, 10);
+    EXPECT_EQ(d.dateFactor, 9);
+    EXPECT_EQ(d.dateMask, 31);
+    for (const char* bad : {"9", "two", "-1", "0x", "1,2", "0b1", "7.0"}) {
+        LocalConfig::setValue(QStringLiteral("cardcheck/countShift"), QString::fromUtf8(bad));
+        EXPECT_THROW(CardCheckConstants::load(), ConvertError) << bad;
+    }
+    LocalConfig::setValue(QStringLiteral("cardcheck/countShift"), QString());
+    EXPECT_EQ(CardCheckConstants::load().countShift, CardCheckConstants::DefaultCountShift);
 }
 
-TEST_F(UserCardImageTest, TextsThatDoNotConvertStopTheBuild)
+TEST_F(UserCardImageTest, TextsThatDoNotConvertOrDoNotFitStopTheBuild)
 {
     const std::function<void(Tuserinfo&)> faults[] = {
         [](Tuserinfo& u) { u.sftype = "10"; u.cishu = ""; },
         [](Tuserinfo& u) { u.sftype = "10"; u.cishu = "3x"; },
+        [](Tuserinfo& u) { u.sftype = "10"; u.cishu = "65536"; }, // would be 0: no rides left
+        [](Tuserinfo& u) { u.sftype = "11"; u.cishu = "-1"; u.Edate = "2025/03/07"; },
+        [](Tuserinfo& u) { u.CardNo = "70000"; }, // would be owner 4464
+        [](Tuserinfo& u) { u.CardNo = "-1"; },
         [](Tuserinfo& u) { u.sftype = "01"; u.Edate = "07.03.2025"; },
         [](Tuserinfo& u) { u.sdflag = "1"; u.cweek = "1111111"; u.Stime = "8h"; u.Etime = "17:00:00"; },
         [](Tuserinfo& u) { u.Userpass = "12"; },
@@ -156,6 +171,10 @@ TEST_F(UserCardImageTest, TextsThatDoNotConvertStopTheBuild)
         EXPECT_THROW(BuildUserCardTexts(settings(), u, image, CardCheckConstants::defaults()), ConvertError)
             << "case " << i;
     }
+    Tiniinfo community = settings();
+    community.xiaoquno = QStringLiteral("65536");
+    TCinfo image;
+    EXPECT_THROW(BuildUserCardTexts(community, plainOwner(), image, CardCheckConstants::defaults()), ConvertError);
 }
 
 TEST_F(UserCardImageTest, LimitsThatDoNotApplyAreNotConverted)
@@ -258,18 +277,53 @@ TEST_F(UserCardReaderTest, CardAnsweringTheSecondRequestIsAccepted)
     EXPECT_EQ(storageRows(), 1);
 }
 
-TEST_F(UserCardReaderTest, ConversionFailuresComeBeforeThePortAndTheRows)
+TEST_F(UserCardReaderTest, EveryConversionComesBeforeThePortAndTheRows)
 {
     sim.insertCard(SimCard{});
-    Tuserinfo u = plainOwner();
-    u.Userpass = QStringLiteral("1");
-    TCinfo image;
-    EXPECT_THROW(MakeUserCardData(settings(), u, image, view), ConvertError);
-    Tiniinfo s = settings();
-    s.ComPort = QStringLiteral("COMx");
-    EXPECT_THROW(MakeUserCardData(s, plainOwner(), image, view), ConvertError);
+    struct Case {
+        const char* name;
+        std::function<void(Tiniinfo&, Tuserinfo&)> change;
+    };
+    const Case cases[] = {
+        {"ride PIN", [](Tiniinfo&, Tuserinfo& u) { u.Userpass = "1"; }},
+        {"card number past 65535", [](Tiniinfo&, Tuserinfo& u) { u.CardNo = "70000"; }},
+        {"port", [](Tiniinfo& s, Tuserinfo&) { s.ComPort = "COMx"; }},
+        {"first sector", [](Tiniinfo& s, Tuserinfo&) { s.sSec = "a"; }},
+        {"empty range", [](Tiniinfo& s, Tuserinfo&) { s.sSec = "3"; s.eSec = "2"; }},
+        {"range near the integer limit", [](Tiniinfo& s, Tuserinfo&) { s.sSec = "2147483643"; s.eSec = "2147483647"; }},
+        {"community number", [](Tiniinfo& s, Tuserinfo&) { s.xiaoquno = "70000"; }},
+        {"card key mask", [](Tiniinfo&, Tuserinfo&) { LocalConfig::setValue("cardkeys/mask", "A5C3E1F07B2"); }},
+        {"check constant", [](Tiniinfo&, Tuserinfo&) { LocalConfig::setValue("cardcheck/dateFactor", "0x1FF"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tiniinfo s = settings();
+        Tuserinfo u = plainOwner();
+        c.change(s, u);
+        TCinfo image;
+        EXPECT_THROW(MakeUserCardData(s, u, image, view), ConvertError);
+        LocalConfig::setValue("cardkeys/mask", QString());
+        LocalConfig::setValue("cardcheck/dateFactor", QString());
+    }
     EXPECT_EQ(storageRows(), 0);
     EXPECT_TRUE(sim.received().empty());
+    EXPECT_TRUE(sleeps.sleeps().empty());
+}
+
+TEST_F(UserCardReaderTest, StorageAddressesPastTwoBytesAreRefusedAndNothingIsStored)
+{
+    // 65535 cards of elevator A already have an address; the next one has none left.
+    DM4->execute(QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < 65535) "
+                                "insert into 用户发卡 (控制器号, 存储地址, 卡ID) select 'A', '', x from n"));
+    sim.insertCard(SimCard{});
+    Tuserinfo u = plainOwner();
+    u.Ucname[0] = QStringLiteral("B"); // gets its address first, then A fails: B's row goes too
+    u.Ucname[1] = QStringLiteral("A");
+    u.Ufloor[1] = floorText({0});
+    TCinfo image;
+    EXPECT_THROW(MakeUserCardData(settings(), u, image, view), ConvertError);
+    EXPECT_EQ(DM4->ICcardADO.recordCount({{QStringLiteral("控制器号"), QStringLiteral("B")}}), 0);
+    EXPECT_EQ(storageRows(), 65535);
 }
 
 } // namespace

@@ -187,25 +187,68 @@ TEST_F(CardWriteTest, ImageTextsOfOddLengths)
     EXPECT_EQ(blockOf(QString())[0], 0x00);
 }
 
-TEST_F(CardWriteTest, UnusableRangesAreRefusedBeforeThePortOpens)
+TEST_F(CardWriteTest, WrongSettingsAreRefusedBeforeThePortOpens)
 {
-    for (const auto& [first, last] : std::vector<std::pair<QString, QString>>{{"3", "2"}, {"1", "6"}, {"0", "9"}}) {
-        SCOPED_TRACE((first + u'-' + last).toStdString());
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* port;
+    };
+    const Case cases[] = {
+        {"3", "2", "COM3"},                   // empty range
+        {"1", "6", "COM3"},                   // six sectors
+        {"0", "9", "COM3"},                   // ten sectors
+        {"2147483643", "2147483647", "COM3"}, // near the integer limit: the span must not wrap
+        {"-2147483648", "-2147483644", "COM3"},
+        {"-2147483648", "2147483647", "COM3"},
+        {"-1", "3", "COM3"},                  // would reach block 0 of sector 0 and beyond
+        {"-5", "-1", "COM3"},
+        {"0", "4", "COM3"},                   // sector 0 holds the maker's block
+        {"12", "16", "COM3"},                 // past the card's last sector
+        {"65", "69", "COM3"},                 // would wrap onto sectors 1 to 5
+        {"", "5", "COM3"},
+        {"1", "5x", "COM3"},
+        {"1", "5", "COM"},
+        {"1", "5", ""},
+    };
+    for (const Case& c : cases) {
+        const Tiniinfo s = settings(c.first, c.last, c.port);
+        SCOPED_TRACE((s.sSec + u'-' + s.eSec + u' ' + s.ComPort).toStdString());
         view.progress.clear();
-        EXPECT_EQ(WriteICCard(settings(first, last), sampleImage(), view), crBlockError);
-        EXPECT_EQ(WriteICCardEx(settings(first, last), sampleImage(), view), crBlockError);
+        EXPECT_THROW(WriteICCard(s, sampleImage(), view), ConvertError);
+        EXPECT_THROW(WriteICCardEx(s, sampleImage(), view), ConvertError);
         TCinfo read;
-        ReadICCard(settings(first, last), read, view);
-        EXPECT_EQ(read.cerror, crBlockError);
+        EXPECT_THROW(ReadICCard(s, read, view), ConvertError);
         EXPECT_TRUE(read.cinfo[0].isEmpty());
+        EXPECT_TRUE(view.progress.empty());
     }
+    // A malformed card key or check constant of the writer stops it the same way.
+    LocalConfig::setValue(QStringLiteral("cardkeys/addend12"), QStringLiteral("256"));
+    EXPECT_THROW(WriteICCard(settings("1", "5"), sampleImage(), view), ConvertError);
     EXPECT_TRUE(sim->received().empty());
     EXPECT_EQ(sim->beeps(), 0);
     EXPECT_TRUE(sleeps.empty());
-    // Settings that are not numbers raise before anything else.
-    EXPECT_THROW(WriteICCard(settings("", "5"), sampleImage(), view), ConvertError);
-    EXPECT_THROW(WriteICCard(settings("1", "5", "COM"), sampleImage(), view), ConvertError);
-    EXPECT_TRUE(sim->received().empty());
+
+    // The message names the values.
+    try {
+        WriteICCard(settings("65", "69"), sampleImage(), view);
+    } catch (const ConvertError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("“65”"))) << e.what();
+    }
+}
+
+TEST_F(CardWriteTest, RangesAtTheEdgesOfTheCard)
+{
+    EXPECT_EQ(WriteICCard(settings("11", "15"), sampleImage(), view), crOk);
+    EXPECT_EQ(sim->blocksWritten(), cardBlocks(11, 15));
+    sim->clearLog();
+    EXPECT_EQ(WriteICCard(settings("1", "1"), sampleImage(), view), crOk);
+    EXPECT_EQ(sim->blocksWritten(), cardBlocks(1, 1));
+    TCinfo read;
+    ReadICCard(settings("15", "15"), read, view);
+    EXPECT_EQ(read.cerror, crOk);
+    EXPECT_EQ(sim->blocksRead(), cardBlocks(15, 15));
+    EXPECT_TRUE(read.cinfo[3].isEmpty());
 }
 
 TEST_F(CardWriteTest, PortAndCardFailures)

@@ -95,25 +95,31 @@ const std::vector<JudgeCase> JudgeCases = {
     {"request none", Cmd::Request, "", ReaderNoReply, false},
     {"request short, done without serial", Cmd::Request, "EE0300CCDD", ReaderShortReply, false},
     {"request two bytes", Cmd::Request, "EE07", ReaderShortReply, false},
+    {"request serial 00 00 00 00", Cmd::Request, "EE07000000000007DD", ReaderZeroSerial, false},
+    {"request only zero bytes", Cmd::Request, "000000000000000000", ReaderNoReply, false},
     {"read full", Cmd::Read, "EE1400100102030405060708090A0B0C0D0E0F10CCDD", 0, true},
     {"read short status 1", Cmd::Read, "EE030110CCDD", 1, false},
     {"read short, done without data", Cmd::Read, "EE030010CCDD", ReaderShortReply, false},
     {"read one byte", Cmd::Read, "EE", ReaderShortReply, false},
     {"read none", Cmd::Read, "", ReaderNoReply, false},
+    {"read only zero bytes", Cmd::Read, "00000000000000000000000000000000000000000000", ReaderNoReply, false},
     {"write done", Cmd::Write, "EE030004CCDD", 0, false},
     {"write failed", Cmd::Write, "EE030504CCDD", 5, false},
     {"write two bytes", Cmd::Write, "EE03", ReaderShortReply, false},
     {"write none", Cmd::Write, "", ReaderNoReply, false},
+    {"write only zero bytes", Cmd::Write, "000000000000", ReaderNoReply, false},
     {"auth accepted", Cmd::Auth, "EE1170019000123400000000000000000000CCDD", 1, true},
     {"auth refused", Cmd::Auth, "EE1170009000123400000000000000000000CCDD", 0, true},
     {"auth short", Cmd::Auth, "EE04700709DD", 7, false},
     {"auth short saying 01", Cmd::Auth, "EE04700109DD", ReaderShortReply, false},
     {"auth three bytes", Cmd::Auth, "EE0470", ReaderShortReply, false},
     {"auth none", Cmd::Auth, "", ReaderNoReply, false},
+    {"auth only zero bytes", Cmd::Auth, "0000000000000000000000000000000000000000", ReaderNoReply, false},
     {"sector done", Cmd::Sector, "EE038300CCDD", 0, false},
     {"sector failed", Cmd::Sector, "EE038302CCDD", 2, false},
     {"sector three bytes", Cmd::Sector, "EE0383", ReaderShortReply, false},
     {"sector none", Cmd::Sector, "", ReaderNoReply, false},
+    {"sector only zero bytes", Cmd::Sector, "000000000000", ReaderNoReply, false},
 };
 
 } // namespace
@@ -128,8 +134,11 @@ TEST_F(ReaderCommandsTest, RepliesAreJudgedByLengthAndPosition)
         // Only a reply that reaches its full length ends the wait early; the others wait it out.
         LocalConfig::setValue(QStringLiteral("reader/pollMs"), c.copies ? 16 : 5);
         ASSERT_EQ(OpenCom(7), ComOpened);
-        // Prime the buffer with a full reply whose bytes 2 and 3 say "done".
-        dev.script({Bytes(22, 0x00)});
+        // Prime the buffer with a full reply whose bytes 2 to 6 say "done" and carry a serial.
+        Bytes prime(22, 0x00);
+        prime[0] = 0xEE;
+        prime[4] = 0x01;
+        dev.script({prime});
         ASSERT_EQ(ComExchange(bytesOf("EE011403DD").data(), 5, 22, 16, false), 22);
         dev.script({silent ? Bytes{} : bytesOf(c.reply)});
 

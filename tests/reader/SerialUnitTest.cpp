@@ -110,22 +110,23 @@ TEST_F(SerialUnitTest, WaitEndsWhenTheReplyIsInNotWhenThePollsRunOut)
     EXPECT_LT(took, milliseconds(120));
 }
 
-TEST_F(SerialUnitTest, ReadTakesAtMostTheBufferAndLeavesTheRestQueued)
+TEST_F(SerialUnitTest, ReadTakesAtMostTheBufferAndTheRestIsDiscardedBeforeTheNextRequest)
 {
     ScriptedDevice dev;
     mapPort(7, dev.path());
     Bytes big(500);
     for (std::size_t i = 0; i < big.size(); ++i)
-        big[i] = std::uint8_t(i);
-    dev.script({big});
+        big[i] = std::uint8_t(i + 1);
+    dev.script({big, bytesOf("EE0700112233440FDD")});
     ASSERT_EQ(OpenCom(7), ComOpened);
     const auto frame = ReaderFrame(CmdRequestCard, {});
     EXPECT_EQ(ComExchange(frame.data(), int(frame.size()), 500, 16, false), 500);
     EXPECT_EQ(ComRxCount, 304u);
-    EXPECT_EQ(ComRxBuf[303], 303 % 256);
-    // The remaining 196 bytes are still queued for the next wait of the operation.
-    EXPECT_EQ(ComExchange(frame.data(), int(frame.size()), 9, 1, false), 196);
-    EXPECT_EQ(ComRxBuf[0], 304 % 256);
+    EXPECT_EQ(ComRxBuf[303], 304 % 256);
+    // The 196 bytes left over answer no request: the next exchange sees only its own reply.
+    EXPECT_EQ(ComExchange(frame.data(), int(frame.size()), 9, 16, false), 9);
+    EXPECT_EQ(ComRxBuf[0], 0xEE);
+    EXPECT_EQ(ComRxBuf[3], 0x11);
 }
 
 TEST_F(SerialUnitTest, PurgeBeforeLoadKeyDiscardsLeftovers)

@@ -128,7 +128,7 @@ Bytes CardReaderSim::reply(std::uint8_t cmd, std::uint8_t status, const Bytes& d
     return r;
 }
 
-std::optional<Bytes> CardReaderSim::cut(std::uint8_t cmd, Bytes r) const
+std::optional<Bytes> CardReaderSim::cut(std::uint8_t cmd, Bytes r)
 {
     if (m_faults.silent || m_faults.silentCmd == cmd)
         return std::nullopt;
@@ -136,6 +136,14 @@ std::optional<Bytes> CardReaderSim::cut(std::uint8_t cmd, Bytes r) const
         r.resize(std::size_t(std::max(0, m_faults.shortLength)));
     if (r.empty())
         return std::nullopt;
+    if (m_faults.zeroStream)
+        r.assign(r.size(), 0x00);
+    if (m_faults.strayAfterCmd == cmd) {
+        if (m_faults.strayDelayMs <= 0)
+            r.insert(r.end(), m_faults.strayBytes.begin(), m_faults.strayBytes.end());
+        else
+            putStrayAfterReply(m_faults.strayBytes, std::chrono::milliseconds(m_faults.strayDelayMs));
+    }
     return r;
 }
 

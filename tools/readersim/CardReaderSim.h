@@ -28,6 +28,13 @@ public:
         int authRefusals = 0;       // the next CPU authentications are refused
         bool answerBadFrames = false; // a malformed frame gets a failure status instead of silence
         int changeKeyReplyLength = 9; // length of the answer to the card-key change
+        // Stray bytes before a reply: after its reply to this command code the device puts
+        // strayBytes on the line, strayDelayMs later (0: right behind the reply, in one piece).
+        // Left in the program's input queue they stand before its next reply.
+        int strayAfterCmd = -1;
+        Bytes strayBytes{0x5A, 0xA5};
+        int strayDelayMs = 0;
+        bool zeroStream = false; // a line in break: every reply arrives as that many zero bytes
     };
 
     // Failure statuses the device sends.
@@ -62,7 +69,8 @@ protected:
 
 private:
     Bytes reply(std::uint8_t cmd, std::uint8_t status, const Bytes& data) const;
-    std::optional<Bytes> cut(std::uint8_t cmd, Bytes reply) const;
+    // The reply as the faults let it out (silenced, cut, zeroed, stray bytes behind it).
+    std::optional<Bytes> cut(std::uint8_t cmd, Bytes reply);
     std::uint8_t blockStatus(int blk) const;
 
     CardKeys m_keys;

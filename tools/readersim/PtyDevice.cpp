@@ -105,6 +105,11 @@ int PtyDevice::lineBaud() const
     return m_defaultBaud;
 }
 
+void PtyDevice::putStrayAfterReply(const Bytes& bytes, std::chrono::milliseconds delay)
+{
+    m_stray = std::make_pair(bytes, delay);
+}
+
 void PtyDevice::sendReply(const Bytes& reply, Clock::time_point start, int baud)
 {
     if (!m_paced) {
@@ -181,6 +186,17 @@ void PtyDevice::run()
                 std::this_thread::sleep_until(received);
             if (const auto reply = answer(frame))
                 sendReply(*reply, std::max(received, Clock::now()), baud);
+            std::optional<std::pair<Bytes, std::chrono::milliseconds>> stray;
+            {
+                std::lock_guard lock(m_mutex);
+                stray.swap(m_stray);
+            }
+            if (stray) {
+                const auto until = Clock::now() + stray->second;
+                while (!m_stop && Clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                sendReply(stray->first, Clock::now(), baud);
+            }
             firstByte = Clock::now();
         }
     }

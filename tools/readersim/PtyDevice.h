@@ -51,6 +51,10 @@ protected:
     // The reply to one frame; nullopt for none. Called on the device thread.
     virtual std::optional<Bytes> answer(const Bytes& frame) = 0;
 
+    // Called from answer() (m_mutex held): after this frame's reply, and delay later, the device
+    // puts bytes on the line that answer nothing, so they wait in the program's input queue.
+    void putStrayAfterReply(const Bytes& bytes, std::chrono::milliseconds delay);
+
     mutable std::mutex m_mutex; // guards the device state of derived classes too
 
 private:
@@ -65,5 +69,6 @@ private:
     std::atomic<bool> m_paced{false};
     std::atomic<bool> m_stop{false};
     std::vector<Bytes> m_received;
+    std::optional<std::pair<Bytes, std::chrono::milliseconds>> m_stray; // guarded by m_mutex
     std::thread m_thread;
 };

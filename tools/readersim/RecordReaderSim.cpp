@@ -61,6 +61,21 @@ std::optional<Bytes> RecordReaderSim::answer(const Bytes& f)
     if (m_faults.silent)
         return std::nullopt;
     const int n = f[1];
+    Bytes r = reply(n);
+    if (m_faults.zeroStream)
+        r.assign(r.size(), 0x00);
+    if (n == m_faults.strayAfter) {
+        if (m_faults.strayDelayMs <= 0)
+            r.insert(r.end(), m_faults.strayBytes.begin(), m_faults.strayBytes.end());
+        else
+            putStrayAfterReply(m_faults.strayBytes, std::chrono::milliseconds(m_faults.strayDelayMs));
+    }
+    return r;
+}
+
+// The device's reply to the check (n = 0xFF) or to block n. Called with m_mutex held.
+Bytes RecordReaderSim::reply(int n)
+{
     if (n == 0xFF) { // check: FE FF, a status, 00, then the device's identification
         ++m_checks;
         Bytes r{0xFE, 0xFF, 0x12, 0x00};

@@ -17,6 +17,12 @@ public:
         std::uint8_t failStatus = 0x05;
         int shortBlock = -1;     // this block's reply is cut to shortLength bytes
         int shortLength = 100;
+        // Stray bytes before a reply: after its reply to block strayAfter (0xFF: the check) the
+        // device puts strayBytes on the line, strayDelayMs later (0: right behind the reply).
+        int strayAfter = -1;
+        Bytes strayBytes{0x5A, 0xA5};
+        int strayDelayMs = 0;
+        bool zeroStream = false; // a line in break: every reply arrives as that many zero bytes
     };
 
     RecordReaderSim();
@@ -33,6 +39,8 @@ protected:
     std::optional<Bytes> answer(const Bytes& frame) override;
 
 private:
+    Bytes reply(int n);
+
     std::vector<Block> m_blocks;
     Faults m_faults;
     std::vector<int> m_requested;

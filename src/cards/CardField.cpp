@@ -1,0 +1,35 @@
+// Card field range checks.
+#include "CardField.h"
+
+#include "Conversions.h"
+
+namespace {
+
+qint64 fieldMaximum(int bytes) { return (qint64(1) << (8 * bytes)) - 1; }
+
+[[noreturn]] void refuse(const QString& text, int bytes, const QString& name)
+{
+    throw ConvertError(
+        QStringLiteral("%1“%2”无效：须为0到%3之间的整数").arg(name, text).arg(fieldMaximum(bytes)));
+}
+
+} // namespace
+
+qint64 CardFieldValue(const QString& text, int bytes, const QString& name)
+{
+    int value = 0;
+    if (!tryStrToInt(text, value) || value < 0 || value > fieldMaximum(bytes))
+        refuse(text, bytes, name);
+    return value;
+}
+
+QString CardFieldHex(const QString& text, int bytes, const QString& name)
+{
+    return QStringLiteral("%1").arg(CardFieldValue(text, bytes, name), 2 * bytes, 16, QLatin1Char('0')).toUpper();
+}
+
+void CheckCardField(qint64 value, int bytes, const QString& name)
+{
+    if (value < 0 || value > fieldMaximum(bytes))
+        refuse(QString::number(value), bytes, name);
+}

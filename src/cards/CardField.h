@@ -1,0 +1,17 @@
+// Numbers that go into a card field of a fixed number of bytes. A value that does not fit is
+// refused, never wrapped: card number 70000 written modulo 65536 would be another owner's 4464.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The value of a decimal text for a field of bytes bytes (1 to 4): 0 .. 256^bytes - 1. Raises
+// ConvertError naming the field (name), the text and the range otherwise (also for a text that
+// is not a decimal number).
+qint64 CardFieldValue(const QString& text, int bytes, const QString& name);
+
+// The same value as 2 x bytes upper-case hexadecimal digits, high byte first.
+QString CardFieldHex(const QString& text, int bytes, const QString& name);
+
+// Raises ConvertError as CardFieldValue does when a computed value does not fit bytes bytes.
+void CheckCardField(qint64 value, int bytes, const QString& name);
