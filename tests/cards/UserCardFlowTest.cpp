@@ -77,6 +77,47 @@ TEST(CardFlowShape, FailureInsideAStepEndsTheFlow)
     EXPECT_FALSE(recorded);
 }
 
+// A wrong setting in the settings row or the local settings: every flow stops before its first
+// step, whatever its steps would have done.
+TEST(CardFlowShape, WrongSettingsStopTheFlowBeforeAnyStep)
+{
+    TempDatabase db;
+    struct Case {
+        const char* column; // of table config, or a local settings key
+        const char* value;
+    };
+    const Case cases[] = {
+        {"sSec", "a"}, {"eSec", "0"}, {"sSec", "2147483643"}, {"eSec", "16"}, {"ComPort", "COM"},
+        {"xqno", "65536"}, {"cardkeys/mask", "12345"}, {"cardkeys/shift", "8"}, {"cardcheck/countAddend", "0x100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString key = QString::fromUtf8(c.column), value = QString::fromUtf8(c.value);
+        const bool local = key.contains(u'/');
+        QString previous;
+        if (local) {
+            LocalConfig::setValue(key, value);
+        } else {
+            DM4->SyssetADO.editFirst([&](Record& row) {
+                previous = row.value(key);
+                row.setValue(key, value);
+            });
+        }
+        RecordingHost host;
+        bool stepRan = false;
+        CardFlowSteps steps;
+        steps.readRecord = [&] { stepRan = true; return CardFlowRecord{}; };
+        steps.buildAndWrite = [&](const Tiniinfo&) { stepRan = true; return 0; };
+        EXPECT_THROW(runCardFlow(host, userCardTexts(), steps), ConvertError);
+        EXPECT_FALSE(stepRan);
+        EXPECT_TRUE(host.scripted.shown().isEmpty());
+        if (local)
+            LocalConfig::setValue(key, QString());
+        else
+            DM4->SyssetADO.editFirst([&](Record& row) { row.setValue(key, previous); });
+    }
+}
+
 // The owner card flow with a reader on a pseudo-terminal behind COM1.
 class UserCardFlowTest : public testing::Test {
 protected:
@@ -134,6 +175,33 @@ TEST_F(UserCardFlowTest, NoCardAtBuildTimeWritesNothing)
     EXPECT_EQ(MakeUserCard(host, QStringLiteral("8")).result, crNoCard);
     EXPECT_TRUE(sim.blocksWritten().empty());
     EXPECT_EQ(storageRows(), 0);
+}
+
+TEST_F(UserCardFlowTest, WrongSettingLeavesNoStorageRowAndNoTraffic)
+{
+    // An empty range used to ask the reader for the serial and store the card's address before
+    // the writer refused it.
+    DM4->SyssetADO.editFirst([](Record& row) { row.setValue(u"eSec", QStringLiteral("0")); });
+    EXPECT_THROW(MakeUserCard(host, QStringLiteral("8")), ConvertError);
+    EXPECT_EQ(storageRows(), 0);
+    EXPECT_EQ(records(), 0);
+    EXPECT_TRUE(sim.received().empty());
+    EXPECT_TRUE(sleeps.sleeps().empty());
+}
+
+TEST_F(UserCardFlowTest, ZeroByteLineNeverMakesACard)
+{
+    // A line in break reads as zeros: serial 00 00 00 00 and "done" everywhere, unless zeros are
+    // taken for what they are.
+    CardReaderSim::Faults f;
+    f.zeroStream = true;
+    sim.setFaults(f);
+    LocalConfig::setValue(QStringLiteral("reader/pollMs"), 2);
+    EXPECT_EQ(MakeUserCard(host, QStringLiteral("8")).result, crNoCard);
+    EXPECT_EQ(host.scripted.texts(), QStringList{"未检测到有效IC卡！"});
+    EXPECT_EQ(storageRows(), 0);
+    EXPECT_EQ(records(), 0);
+    EXPECT_TRUE(sim.blocksWritten().empty());
 }
 
 TEST_F(UserCardFlowTest, UnknownNumberShowsTheEmptyNumberMessage)

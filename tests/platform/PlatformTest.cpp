@@ -1,9 +1,11 @@
 // Conversions, regional formats, the handler guard and password hashing.
 #include "Conversions.h"
 #include "ErrorGuard.h"
+#include "LocalConfig.h"
 #include "PasswordHash.h"
 #include "RegionalFormat.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(Conversions, StrictDecimalIntegers)
@@ -30,6 +32,49 @@ TEST(Conversions, StrictDecimalIntegers)
             EXPECT_EQ(strToIntDef(text, -99), -99);
         }
     }
+}
+
+TEST(LocalConfig, NumbersAreDecimalOrHexadecimalExactly)
+{
+    const struct {
+        const char* text;
+        qint64 value; // -1: not a number
+    } cases[] = {
+        {"0", 0},       {"010", 10},       {"09", 9},           {"0x1F", 31},   {"0X1f", 31},
+        {" 7 ", 7},     {"4294967295", 4294967295LL}, {"0xFFFFFFFF", 4294967295LL},
+        {"", -1},       {"0x", -1},        {"-1", -1},          {"+1", -1},     {"1e3", -1},
+        {"0b1", -1},    {"0o7", -1},       {"1.0", -1},         {"1 0", -1},    {"0x1G", -1},
+        {"１２", -1},   {"4294967296", -1}, {"0x100000000", -1}, {"99999999999", -1},
+    };
+    for (const auto& c : cases) {
+        const auto n = LocalConfig::parseNumber(QString::fromUtf8(c.text));
+        EXPECT_EQ(n.value_or(-1), c.value) << c.text;
+    }
+}
+
+TEST(LocalConfig, NumberFallsBackWhenAbsentAndRefusesOutOfRange)
+{
+    QTemporaryDir dir;
+    LocalConfig::usePath(dir.filePath(QStringLiteral("vantrel.conf")));
+    EXPECT_EQ(LocalConfig::number(QStringLiteral("g/n"), 42, 0, 255), 42);
+    LocalConfig::setValue(QStringLiteral("g/n"), QString());
+    EXPECT_EQ(LocalConfig::number(QStringLiteral("g/n"), 42, 0, 255), 42);
+    LocalConfig::setValue(QStringLiteral("g/n"), QStringLiteral("0x10"));
+    EXPECT_EQ(LocalConfig::number(QStringLiteral("g/n"), 42, 0, 255), 16);
+    LocalConfig::setValue(QStringLiteral("g/n"), 256);
+    EXPECT_THROW(LocalConfig::number(QStringLiteral("g/n"), 42, 0, 255), ConvertError);
+    // A comma makes the INI value a list: no number either.
+    LocalConfig::setValue(QStringLiteral("g/n"), QStringList{"1", "2"});
+    try {
+        LocalConfig::number(QStringLiteral("g/n"), 42, 0, 255);
+        ADD_FAILURE() << "a list was taken as a number";
+    } catch (const ConvertError& e) {
+        const QString message = QString::fromUtf8(e.what());
+        EXPECT_TRUE(message.contains(QStringLiteral("g/n")) && message.contains(QStringLiteral("“1,2”")) &&
+                    message.contains(QStringLiteral("0到255")))
+            << e.what();
+    }
+    LocalConfig::usePath(QString());
 }
 
 TEST(RegionalFormat, WritesTheMaskAndReadsBackWhatItWrites)

@@ -286,6 +286,21 @@ TEST_F(CardWriteTest, PortAndCardFailures)
     EXPECT_EQ(sim->beeps(), 0);
 }
 
+TEST_F(CardWriteTest, ZeroByteLineIsNoCard)
+{
+    // A line in break reads as zeros: status "done" and serial 00 00 00 00 at every position.
+    fastPolls();
+    sim->setFaults({.zeroStream = true});
+    EXPECT_EQ(WriteICCard(settings("1", "5"), sampleImage(), view), crNoCard);
+    EXPECT_EQ(WriteICCardEx(settings("1", "5"), sampleImage(), view), crNoCard);
+    TCinfo read;
+    ReadICCard(settings("1", "5"), read, view);
+    EXPECT_EQ(read.cerror, crNoCard);
+    EXPECT_TRUE(read.cinfo[0].isEmpty());
+    EXPECT_TRUE(sim->blocksWritten().empty());
+    EXPECT_EQ(sim->beeps(), 0);
+}
+
 TEST_F(CardReadTest, ReadsBackWhatWasWritten)
 {
     const TCinfo image = sampleImage();

@@ -41,6 +41,11 @@ TEST_F(PortSearchTest, LastAnsweringPortWinsAndSilenceSelectsNothing)
     EXPECT_EQ(r.selectedIndex, 0);
     EXPECT_EQ(r.caption, std::optional<QString>(QStringLiteral("读写器连接的串口：COM1")));
 
+    // Nor is a line that delivers only zero bytes.
+    sim->setFaults({.zeroStream = true});
+    r = Testallserial();
+    EXPECT_EQ(r.selectedIndex, 0);
+
     second.setFaults({.silent = true});
     r = Testallserial();
     EXPECT_EQ(r.items, (QStringList{"COM1", "COM3"}));

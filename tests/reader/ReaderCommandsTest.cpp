@@ -6,6 +6,8 @@
 #include "ReaderTestSupport.h"
 #include "ScriptedMessages.h"
 
+#include <thread>
+
 using ReaderCommandsTest = ReaderTest;
 
 TEST(ReaderFrameTest, ChecksumsIncludingTheTwoExceptions)
@@ -178,6 +180,36 @@ TEST_F(ReaderCommandsTest, RepliesAreJudgedByLengthAndPosition)
     }
 }
 
+// Bytes left waiting in the input queue before a request (noise, a late echo of the last
+// reply) must not stand in for its reply: they would shift it, or give another block's data.
+TEST_F(ReaderCommandsTest, StrayBytesBeforeAReplyAreNotTakenAsData)
+{
+    SimCard card;
+    card.blocks[5].fill(0x55);
+    card.blocks[6].fill(0x66);
+    sim->insertCard(card);
+    ASSERT_EQ(OpenCom(3), ComOpened);
+    CardSerial serial{};
+    ASSERT_EQ(RequestCard(serial), 0);
+    LoadKey(CardSectorKey(serial, CardKeys::load()));
+    BlockData data{};
+    ASSERT_EQ(ReadBlock(data, 5), 0);
+    const Bytes echo(ComRxBuf, ComRxBuf + ComRxCount);
+
+    for (const Bytes& stray : {Bytes{0x5A, 0xA5}, Bytes{0x00, 0x00, 0x00}, echo}) {
+        SCOPED_TRACE(stray.size());
+        sim->setFaults({.strayAfterCmd = CmdReadBlock, .strayBytes = stray, .strayDelayMs = 5});
+        ASSERT_EQ(ReadBlock(data, 5), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the stray bytes are queued now
+        sim->setFaults({});
+        data = {};
+        EXPECT_EQ(ReadBlock(data, 6), 0);
+        BlockData expected;
+        expected.fill(0x66);
+        EXPECT_EQ(data, expected);
+    }
+}
+
 TEST_F(ReaderCommandsTest, ProbeCountsReplyBytesAndAlwaysCloses)
 {
     EXPECT_EQ(ProbeReader(3), 9);
@@ -188,6 +220,9 @@ TEST_F(ReaderCommandsTest, ProbeCountsReplyBytesAndAlwaysCloses)
     fastPolls();
     EXPECT_EQ(ProbeReader(7), 0);
     EXPECT_FALSE(ComIsOpen());
+    // A line that delivers only zero bytes has no reader on it.
+    sim->setFaults({.zeroStream = true});
+    EXPECT_EQ(ProbeReader(3), 0);
 }
 
 TEST_F(ReaderCommandsTest, CardKeyChangeReportsByReplyLengthButNeverSilenceAsDone)

@@ -5,6 +5,8 @@
 #include "RecReaderCommands.h"
 #include "RecordReaderSim.h"
 
+#include <thread>
+
 class RecReaderTest : public ReaderTest {
 protected:
     void SetUp() override
@@ -48,6 +50,47 @@ TEST_F(RecReaderTest, FullBlockIsCopiedAndFailuresLeaveTheBufferAlone)
     EXPECT_EQ(rec->blocksRequested(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(rec->received().front(), bytesOf("FEFFFF0000FD"));
     EXPECT_EQ(rec->received()[1], bytesOf("FE01FF0000FD"));
+}
+
+TEST_F(RecReaderTest, StrayBytesDoNotShiftTheBlocksThatFollow)
+{
+    std::array<RecordReaderSim::Block, 3> blocks;
+    for (int n = 0; n < 3; ++n) {
+        for (int i = 0; i < 250; ++i)
+            blocks[n][i] = std::uint8_t(n * 50 + i);
+        rec->setBlock(n + 1, blocks[n]);
+    }
+    struct Case {
+        const char* name;
+        int after;
+        int delayMs;
+    };
+    // Two bytes of noise after the check reply; two bytes right behind block 1's 256.
+    for (const Case& c : {Case{"after the check", 0xFF, 5}, Case{"behind block 1", 1, 0}}) {
+        SCOPED_TRACE(c.name);
+        rec->setFaults({.strayAfter = c.after, .strayDelayMs = c.delayMs});
+        ASSERT_EQ(OpenCom19200(4), ComOpened);
+        EXPECT_TRUE(RecReaderCheck());
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        for (int n = 1; n <= 3; ++n) {
+            RecordBlockData buf{};
+            EXPECT_EQ(RecReaderReadBlock(buf, n), 0) << n;
+            EXPECT_EQ(buf, blocks[n - 1]) << n;
+        }
+        CloseCom();
+    }
+}
+
+TEST_F(RecReaderTest, ZeroByteStreamIsNoReply)
+{
+    fastPolls();
+    rec->setFaults({.zeroStream = true});
+    ASSERT_EQ(OpenCom19200(4), ComOpened);
+    EXPECT_FALSE(RecReaderCheck());
+    RecordBlockData buf;
+    buf.fill(0x5A);
+    EXPECT_EQ(RecReaderReadBlock(buf, 1), ReaderNoReply);
+    EXPECT_EQ(buf[0], 0x5A);
 }
 
 TEST_F(RecReaderTest, SilenceAndOddRepliesAreFailures)

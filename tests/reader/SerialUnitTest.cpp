@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <chrono>
+#include <sys/stat.h>
 
 using namespace std::chrono;
 
@@ -143,13 +144,21 @@ TEST_F(SerialUnitTest, PurgeBeforeLoadKeyDiscardsLeftovers)
     EXPECT_EQ(ComRxBuf[0], 0xEE);
 }
 
-TEST_F(SerialUnitTest, FrameLogRecordsEveryFrameBothWays)
+TEST_F(SerialUnitTest, FrameLogRecordsEveryFrameBothWaysPrivatelyAndWithoutTheKey)
 {
     const QString log = db.dir() + QStringLiteral("/frames.log");
+    // A log an earlier version left readable by everyone becomes the owner's alone.
+    {
+        QFile old(log);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), 0644), 0);
     LocalConfig::setValue(QStringLiteral("reader/frameLog"), log);
     ASSERT_EQ(OpenCom(3), ComOpened);
     CardSerial serial{};
     RequestCard(serial);
+    const CardKeyBytes key = CardSectorKey(serial, CardKeys::load());
+    LoadKey(key);
     CloseCom();
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -157,7 +166,20 @@ TEST_F(SerialUnitTest, FrameLogRecordsEveryFrameBothWays)
     EXPECT_TRUE(text.contains(QStringLiteral("COM3 OPEN ") + sim->path() + QStringLiteral(" 9600 -> 0"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("COM3 TX EE 01 14 03 DD"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("COM3 RX EE 06 00 11 22 33 44"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("COM3 TX EE 09 11 00 00 ** ** ** ** ** ** 00 DD"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("B4 E1 D2 B4 6A 0F"))) << text.toStdString(); // the key itself
     EXPECT_TRUE(text.contains(QStringLiteral("COM3 CLOSE")));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(log).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A new log is created private from the start.
+    const QString fresh = db.dir() + QStringLiteral("/fresh.log");
+    LocalConfig::setValue(QStringLiteral("reader/frameLog"), fresh);
+    ASSERT_EQ(OpenCom(3), ComOpened);
+    CloseCom();
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(DelayMs, ZeroReturnsAtOnce)
