@@ -196,11 +196,15 @@ TEST_F(ReaderCommandsTest, StrayBytesBeforeAReplyAreNotTakenAsData)
     ASSERT_EQ(ReadBlock(data, 5), 0);
     const Bytes echo(ComRxBuf, ComRxBuf + ComRxCount);
 
+    int sent = 0;
     for (const Bytes& stray : {Bytes{0x5A, 0xA5}, Bytes{0x00, 0x00, 0x00}, echo}) {
         SCOPED_TRACE(stray.size());
         sim->setFaults({.strayAfterCmd = CmdReadBlock, .strayBytes = stray, .strayDelayMs = 5});
         ASSERT_EQ(ReadBlock(data, 5), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the stray bytes are queued now
+        // The stray bytes reach the input queue before the next request is sent.
+        ASSERT_TRUE(eventually([&] { return sim->straysSent() == sent + 1; }));
+        ++sent;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         sim->setFaults({});
         data = {};
         EXPECT_EQ(ReadBlock(data, 6), 0);

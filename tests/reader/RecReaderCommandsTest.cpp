@@ -71,7 +71,10 @@ TEST_F(RecReaderTest, StrayBytesDoNotShiftTheBlocksThatFollow)
         rec->setFaults({.strayAfter = c.after, .strayDelayMs = c.delayMs});
         ASSERT_EQ(OpenCom19200(4), ComOpened);
         EXPECT_TRUE(RecReaderCheck());
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        // Delayed stray bytes reach the input queue before the first block is asked for.
+        if (c.delayMs > 0)
+            ASSERT_TRUE(eventually([&] { return rec->straysSent() == 1; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         for (int n = 1; n <= 3; ++n) {
             RecordBlockData buf{};
             EXPECT_EQ(RecReaderReadBlock(buf, n), 0) << n;

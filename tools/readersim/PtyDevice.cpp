@@ -85,6 +85,8 @@ std::vector<Bytes> PtyDevice::received() const
     return m_received;
 }
 
+int PtyDevice::straysSent() const { return m_straysSent; }
+
 void PtyDevice::clearReceived()
 {
     std::lock_guard lock(m_mutex);
@@ -196,6 +198,7 @@ void PtyDevice::run()
                 while (!m_stop && Clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 sendReply(stray->first, Clock::now(), baud);
+                ++m_straysSent;
             }
             firstByte = Clock::now();
         }

@@ -32,6 +32,8 @@ public:
 
     // Every complete frame received, in order.
     std::vector<Bytes> received() const;
+    // How many times stray bytes were put on the line after a delay (putStrayAfterReply).
+    int straysSent() const;
     void clearReceived();
 
     // Bytes x 10 / baud.
@@ -70,5 +72,6 @@ private:
     std::atomic<bool> m_stop{false};
     std::vector<Bytes> m_received;
     std::optional<std::pair<Bytes, std::chrono::milliseconds>> m_stray; // guarded by m_mutex
+    std::atomic<int> m_straysSent{0};
     std::thread m_thread;
 };
