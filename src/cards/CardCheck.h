@@ -34,9 +34,9 @@ struct CardCheckConstants {
 
     static CardCheckConstants defaults() { return {}; }
     // From LocalConfig "cardcheck/<name>" (LocalConfig::number: decimal or 0x-prefixed
-    // hexadecimal), each absent or empty one falling back to its default. Raises ConvertError on a value that is set but malformed or out of range
-    // (shift 0-7, the others 0-255): a wrong constant must not silently make cards the
-    // controllers reject.
+    // hexadecimal), each absent or empty one falling back to its default. Raises ConvertError on
+    // a value that is set but malformed or out of range (shift 0-7, the others 0-255): a wrong
+    // constant must not silently make cards the controllers reject.
     static CardCheckConstants load();
 };
 
