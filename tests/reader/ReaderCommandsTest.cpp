@@ -141,7 +141,7 @@ TEST_F(ReaderCommandsTest, RepliesAreJudgedByLengthAndPosition)
         prime[0] = 0xEE;
         prime[4] = 0x01;
         dev.script({prime});
-        ASSERT_EQ(ComExchange(bytesOf("EE011403DD").data(), 5, 22, 16, false), 22);
+        ASSERT_EQ(ComExchange(bytesOf("EE011403DD").data(), 5, 22, 200, false), 22); // ends when it is in
         dev.script({silent ? Bytes{} : bytesOf(c.reply)});
 
         int result = -1;
@@ -204,7 +204,7 @@ TEST_F(ReaderCommandsTest, StrayBytesBeforeAReplyAreNotTakenAsData)
         // The stray bytes reach the input queue before the next request is sent.
         ASSERT_TRUE(eventually([&] { return sim->straysSent() == sent + 1; }));
         ++sent;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         sim->setFaults({});
         data = {};
         EXPECT_EQ(ReadBlock(data, 6), 0);

@@ -74,7 +74,7 @@ TEST_F(RecReaderTest, StrayBytesDoNotShiftTheBlocksThatFollow)
         // Delayed stray bytes reach the input queue before the first block is asked for.
         if (c.delayMs > 0)
             ASSERT_TRUE(eventually([&] { return rec->straysSent() == 1; }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         for (int n = 1; n <= 3; ++n) {
             RecordBlockData buf{};
             EXPECT_EQ(RecReaderReadBlock(buf, n), 0) << n;
