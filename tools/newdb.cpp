@@ -73,7 +73,8 @@ int main(int argc, char* argv[])
     }
     try {
         createDatabase(parser.value(file), options);
-    } catch (const DataError& e) {
+    } catch (const std::exception& e) {
+        // createDatabase removes what it made before the failure leaves it.
         err << "vantrel-newdb: " << QString::fromUtf8(e.what()) << "\n";
         return 1;
     }

@@ -92,9 +92,12 @@ void createDatabase(const QString& path, const NewDatabaseOptions& o)
     if (o.adminName.isEmpty() || o.adminPassword.isEmpty())
         throw DataError(QStringLiteral("管理员帐户名和密码不能为空"));
     refuseExisting(path);
+    // Hashed before the file exists: a failure here leaves nothing behind.
+    const QString adminHash = PasswordHash::hash(o.adminPassword);
     try {
         Connection c(path);
-        c.db().transaction();
+        if (!c.db().transaction())
+            throw DataError(c.db().lastError().text());
         for (const auto& t : Schema::tables())
             c.exec(createStatement(t.name, t.columns));
         insert(c, QStringLiteral("config"),
@@ -102,7 +105,7 @@ void createDatabase(const QString& path, const NewDatabaseOptions& o)
                {o.communityNumber, o.comPort, o.firstSector, o.lastSector, o.systemPassword, "02", "FF"});
         insert(c, QStringLiteral("charge"), {"限制类型", "收费标准"}, {"IC", "0"});
         insert(c, QStringLiteral("login"), {"用户名", "用户密码", "用户权限"},
-               {o.adminName, PasswordHash::hash(o.adminPassword), "1"});
+               {o.adminName, adminHash, "1"});
         if (!c.db().commit())
             throw DataError(c.db().lastError().text());
     } catch (...) {

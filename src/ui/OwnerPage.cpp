@@ -125,7 +125,7 @@ void TOwnerPage::clearDetails()
 void TOwnerPage::LoadUserList()
 {
     OwnerList list = ::LoadUserList();
-    spSkinListViewYZ->items().setRows(std::move(list.rows));
+    spSkinListViewYZ->items().setRows(std::move(list.rows), std::move(list.rowIds));
     clearDetails();
 }
 
@@ -144,7 +144,7 @@ void TOwnerPage::ShowUserInfo()
     const int row = spSkinListViewYZ->selectedRow();
     if (row < 0)
         return;
-    showDetails(::ShowUserInfo(spSkinListViewYZ->items().cell(row, 0)));
+    showDetails(ShowUserInfoOfRow(spSkinListViewYZ->items().rowId(row)));
     if (m_details.failed)
         m_main.spsm1.MessageDlg(QStringLiteral("用户信息有误,请更改！"), QStringLiteral("制卡提示"),
                                 MsgType::Information, mbOK);
@@ -172,10 +172,14 @@ void TOwnerPage::spSkinButton1Click()
         return; // no condition chosen: nothing matches
     // Whole-text equality, as typed: no partial match, no trimming, letters as they are.
     std::vector<QStringList> rows;
+    std::vector<qint64> rowIds;
     DM4->yuserADO.forEach({{QString::fromUtf8(SearchColumns[item]), text}},
                           {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("住址")},
-                          [&](const Record& r) { rows.push_back(r.values()); });
-    spSkinListViewYZ->items().setRows(std::move(rows));
+                          [&](const Record& r) {
+                              rows.push_back(r.values());
+                              rowIds.push_back(r.rowId());
+                          });
+    spSkinListViewYZ->items().setRows(std::move(rows), std::move(rowIds));
 }
 
 void TOwnerPage::spSkinButton2Click() { LoadUserList(); }
@@ -193,10 +197,11 @@ void TOwnerPage::spSkinButtonReEdityzClick()
     const int row = selectedOwnerRow();
     if (row < 0)
         return;
+    const qint64 rowId = spSkinListViewYZ->items().rowId(row);
     EditCardNo = spSkinListViewYZ->items().cell(row, 0);
     if (ModifyzinfoForm)
         m_main.dialogs().showModal(*ModifyzinfoForm);
-    if (const auto owner = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), EditCardNo.trimmed()}}))
+    if (const auto owner = DM4->yuserADO.findByRowId(rowId))
         spSkinListViewYZ->items().setRow(row, {owner->value(u"卡号"), owner->value(u"姓名"), owner->value(u"住址")});
     ShowUserInfo();
 }
@@ -208,7 +213,9 @@ void TOwnerPage::spSkinButtonDELyzClick()
     const int row = selectedOwnerRow();
     if (row < 0)
         return;
-    const auto owner = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), spSkinListViewYZ->items().cell(row, 0)}});
+    // Exactly the selected row: never the first row found again by its card-number text, which
+    // may be another owner's ("007" beside "7", numbers with control characters, NULL).
+    const auto owner = DM4->yuserADO.findByRowId(spSkinListViewYZ->items().rowId(row));
     const bool blacklisted = owner && owner->value(u"注销") == u"0";
     const QString question = blacklisted ? QStringLiteral("此用户已加入黑名单，确认删除此用户信息吗？")
                                          : QStringLiteral("确认要删除选中的用户信息吗?");
@@ -225,7 +232,7 @@ void TOwnerPage::spSkinButtonMakeyzClick()
 {
     const int row = selectedOwnerRow();
     if (row >= 0)
-        MakeUserCard(m_host, spSkinListViewYZ->items().cell(row, 0));
+        MakeUserCardOfRow(m_host, spSkinListViewYZ->items().rowId(row));
     m_main.operationView().setProgress(0);
 }
 
