@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -117,6 +118,43 @@ TEST_F(MainWindow, SortDirectionIsSharedAndFlipsAfterEveryClick)
     EXPECT_EQ(column(main->wuyelv, 0), QStringList({"65001", "65002", "65003"}));
     main->sortListByColumn(main->wuyelv, 0);
     EXPECT_EQ(column(main->wuyelv, 0), QStringList({"65003", "65002", "65001"}));
+}
+
+TEST_F(MainWindow, TheOperatorsPageChangeByMouseOrKeyboardRunsThePageChange)
+{
+    auto main = open();
+    ReportModel& staff = main->wuyelv->items();
+    const QStringList unsorted = {"65003", "65001", "65002"}, sorted = {"65001", "65002", "65003"};
+    const auto reset = [&](int page) {
+        main->mpc->setCurrentIndex(page); // from code: runs nothing
+        staff.setRows({{"65003"}, {"65001"}, {"65002"}});
+        SortAscending = false;
+    };
+    // 物业卡 (page 4) sorts its list when the operator enters it.
+    const struct {
+        const char* how;
+        int from;
+        std::function<void()> turn;
+    } cases[] = {
+        {"Ctrl+Tab", 3, [&] { QTest::keyClick(main->mpc->currentWidget(), Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+Shift+Tab", 5,
+         [&] { QTest::keyClick(main->mpc->currentWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"arrow on the tabs", 3, [&] { QTest::keyClick(main->mpc->tabBar(), Qt::Key_Right); }},
+        {"tab click", 0, [&] {
+             QTabBar* tabs = main->mpc->tabBar();
+             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+         }},
+    };
+    for (const auto& c : cases) {
+        reset(c.from);
+        c.turn();
+        EXPECT_EQ(main->mpc->currentIndex(), 4) << c.how;
+        EXPECT_EQ(column(main->wuyelv, 0), sorted) << c.how;
+    }
+    reset(3);
+    main->mpc->setCurrentIndex(4);
+    EXPECT_EQ(column(main->wuyelv, 0), unsorted);
+    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join("\n").toStdString();
 }
 
 TEST(SortComparers, TextAndNumberRules)
