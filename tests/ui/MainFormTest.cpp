@@ -12,9 +12,16 @@
 #include "RollPanel.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessages.h"
+#include "Startup.h"
 #include "TempDatabase.h"
+#include "WidgetMessageService.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -81,6 +88,46 @@ TEST_F(MainWindow, OpensWithItsPagesAndSharedControls)
     EXPECT_EQ(main->ProgressBar1->maximum(), 100);
     EXPECT_EQ(main->spSkinListView1->items().columnCount(), 10);
     EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join("\n").toStdString();
+}
+
+// The platform layer's rule for the title a window system receives (the X11 window name).
+struct PlatformTitle : QPlatformWindow {
+    using QPlatformWindow::formatWindowTitle;
+};
+
+TEST_F(MainWindow, CaptionsReachTheWindowSystemExactly)
+{
+    configureApplication(); // as the program starts
+    const auto shownCaption = [](QWidget& w) {
+        return w.windowHandle() ? PlatformTitle::formatWindowTitle(w.windowHandle()->title(), " \u2014 ")
+                                : QStringLiteral("(no window)");
+    };
+    auto main = open();
+    EXPECT_EQ(shownCaption(*main), "Corvenna   V1.33E");
+    for (QDialog* dialog : main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->windowTitle().isEmpty())
+            continue;
+        dialog->show();
+        EXPECT_EQ(shownCaption(*dialog), dialog->windowTitle()) << dialog->objectName().toStdString();
+        dialog->hide();
+    }
+
+    // Message boxes, with a caption and plain.
+    WidgetMessageService boxes;
+    QStringList seen;
+    const auto closeAndNote = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            seen << shownCaption(*box);
+            box->close();
+        });
+    };
+    closeAndNote();
+    boxes.show({QStringLiteral("x"), QStringLiteral("提示"), MsgType::Information, mbOK, false});
+    closeAndNote();
+    boxes.show({QStringLiteral("x"), std::nullopt, MsgType::Information, mbOK, true});
+    EXPECT_EQ(seen, (QStringList{"提示", "Vantrel"}));
 }
 
 TEST_F(MainWindow, AFailingCreationStepIsReportedAndTheWindowStillOpens)
