@@ -5,6 +5,7 @@
 #include "ErrorGuard.h"
 #include "Forms.h"
 #include "MainUnit.h"
+#include "PictureButton.h"
 #include "ReportList.h"
 #include "Rights.h"
 #include "RollPanel.h"
@@ -35,7 +36,10 @@ const char* const SearchColumns[] = {"卡号", "姓名", "住址"};
 TOwnerPage::TOwnerPage(TMainForm& main, QWidget* parent)
     : QWidget(parent), spSkinExPanel5(new RollPanel(QStringLiteral("spSkinExPanel5"), QStringLiteral("搜索"))),
       searchtj(named(new QComboBox, "searchtj")), searchcon(named(new QLineEdit, "searchcon")),
-      spSkinButton1(namedButton("spSkinButton1", QString())), spSkinButton2(namedButton("spSkinButton2", QString())),
+      spSkinButton1(makePictureButton("spSkinButton1", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
+                                      QStringLiteral("搜索"))),
+      spSkinButton2(makePictureButton("spSkinButton2", QStringLiteral("view-refresh"), QStyle::SP_BrowserReload,
+                                      QStringLiteral("刷新"))),
       spSkinExPanel2(new RollPanel(QStringLiteral("spSkinExPanel2"), QStringLiteral("用户卡列表"))),
       spSkinButtonAddyz(namedButton("spSkinButtonAddyz", QStringLiteral("添加"))),
       spSkinButtonReEdityz(namedButton("spSkinButtonReEdityz", QStringLiteral("修改"))),
@@ -55,8 +59,6 @@ TOwnerPage::TOwnerPage(TMainForm& main, QWidget* parent)
         searchtj->addItem(QString::fromUtf8(item));
     searchtj->setEditable(false);
     searchtj->setCurrentIndex(1);
-    spSkinButton1->setToolTip(QStringLiteral("搜索"));
-    spSkinButton2->setToolTip(QStringLiteral("刷新"));
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("搜索条件")));
     search->addWidget(searchtj);
@@ -72,6 +74,7 @@ TOwnerPage::TOwnerPage(TMainForm& main, QWidget* parent)
         buttons->addWidget(b);
     buttons->addStretch();
     spSkinExPanel2->bodyLayout()->addLayout(buttons);
+    spSkinListViewYZ->setGridLines(true);
     spSkinExPanel2->bodyLayout()->addWidget(spSkinListViewYZ, 1);
 
     yzbasicinfo->setReadOnly(true);
@@ -112,7 +115,9 @@ void TOwnerPage::connectControls()
     on(spSkinButton26, &TOwnerPage::spSkinButton26Click);
     connect(spSkinListViewYZ, &ReportList::rowClicked, this,
             ErrorGuard::guarded([this] { spSkinListView1OnClick(); }));
+    // The floors follow the elevator chosen by mouse or keyboard.
     connect(yzkzqinfo, &QListWidget::itemClicked, this, ErrorGuard::guarded([this] { yzkzqinfoListBoxClick(); }));
+    connect(yzkzqinfo, &QListWidget::currentRowChanged, this, ErrorGuard::guarded([this] { yzkzqinfoListBoxClick(); }));
 }
 
 void TOwnerPage::clearDetails()

@@ -291,6 +291,10 @@ TEST_F(OwnerPageTest, DetailPaneAndElevatorClick)
     const QRect second = page().yzkzqinfo->visualItemRect(page().yzkzqinfo->item(1));
     QTest::mouseClick(page().yzkzqinfo->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(items(page().lclb), QStringList{"5层"});
+    QTest::keyClick(page().yzkzqinfo, Qt::Key_Up); // the floors follow the keyboard too
+    EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
+    QTest::keyClick(page().yzkzqinfo, Qt::Key_Down);
+    EXPECT_EQ(items(page().lclb), QStringList{"5层"});
     page().yzkzqinfo->setCurrentRow(0);
     page().yzkzqinfoListBoxClick();
     EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
@@ -344,6 +348,17 @@ TEST_F(OwnerPageTest, DeleteNeedsRightsAsksAndRemovesOnlyTheOwnerRow)
     page().spSkinButtonDELyz->click(); // no answer queued: closing the box deletes nothing
     EXPECT_EQ(messages.texts(), QStringList{"确认要删除选中的用户信息吗?"});
     EXPECT_EQ(DM4->yuserADO.recordCount(), 1);
+}
+
+TEST_F(OwnerPageTest, SearchAndRefreshArePictureButtons)
+{
+    open();
+    for (const auto& [button, tip] : {std::pair{page().spSkinButton1, "搜索"}, std::pair{page().spSkinButton2, "刷新"}}) {
+        EXPECT_FALSE(button->icon().isNull()) << tip;
+        EXPECT_FALSE(button->icon().pixmap(16).isNull()) << tip;
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(tip));
+        EXPECT_TRUE(button->text().isEmpty());
+    }
 }
 
 TEST_F(OwnerPageTest, EveryButtonActsOnExactlyTheSelectedRow)
