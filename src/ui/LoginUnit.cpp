@@ -47,6 +47,11 @@ TLoginForm::TLoginForm(MessageService& messages, QWidget* parent)
     grid->addLayout(buttons, 5, 0, 1, 2);
     spSkinButton1->setDefault(true);
 
+    // One size for good: the error line has its room from the start, so a message neither
+    // grows the form nor lets a window manager re-place it.
+    errorl->setMinimumHeight(errorl->fontMetrics().height());
+    setFixedSize(sizeHint());
+
     connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
     connect(spSkinButton2, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton2Click(); }));
     connect(spSkinPasswordEdit1, &QLineEdit::textEdited, this, [this] { m_useRemembered = false; });

@@ -10,6 +10,7 @@
 #include "TempDatabase.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,6 +192,23 @@ TEST_F(SignIn, TheRightComesFromTheAccountNotTheRememberedRow)
     form.spSkinPasswordEdit1->setText("Op-Pass");
     EXPECT_EQ(form.checkPsw(), 1);
     EXPECT_EQ(LoginUserRight, "0");
+}
+
+TEST_F(SignIn, TheFormKeepsItsSizeAndPlaceWhenItShowsAnError)
+{
+    TLoginForm form(messages);
+    form.show();
+    const QRect shown = form.geometry();
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()); // a window manager cannot resize it either
+    for (const char* password : {"wrong", ""}) {
+        form.spSkinEdit1->setText("op");
+        form.spSkinPasswordEdit1->setText(password);
+        form.spSkinButton1Click();
+        QCoreApplication::processEvents(); // the layout's resize request, if any
+        EXPECT_FALSE(form.errorl->text().isEmpty());
+        EXPECT_EQ(form.geometry(), shown) << password;
+        EXPECT_LE(form.errorl->sizeHint().width(), form.errorl->width()); // the message fits
+    }
 }
 
 TEST_F(SignIn, StartUpGoesOnOnlyAfterASuccessfulSignIn)
