@@ -50,7 +50,9 @@ int main(int argc, char* argv[])
     QCommandLineOption passwordStdin("password-stdin", "Read the administrator's password from standard input.");
     QCommandLineOption community("community", "Community number.", "number", "1");
     QCommandLineOption port("port", "Reader port, COM followed by its number.", "COMn", "COM1");
-    parser.addOptions({file, admin, passwordStdin, community, port});
+    QCommandLineOption sample("sample", "Add one elevator (1号梯) and one owner (card number 1, 张三) allowed on "
+                                        "its floors 1 to 3, to try card making at once.");
+    parser.addOptions({file, admin, passwordStdin, community, port, sample});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -58,6 +60,7 @@ int main(int argc, char* argv[])
     options.adminName = parser.value(admin);
     options.communityNumber = parser.value(community);
     options.comPort = parser.value(port);
+    options.sampleRecords = parser.isSet(sample);
     if (options.adminName.isEmpty()) {
         err << "vantrel-newdb: name the administrator account with --admin NAME\n";
         return 2;
