@@ -14,7 +14,9 @@
 
 namespace {
 
-QString readSecret(const QString& prompt)
+// Reads one line of in without echo on a terminal. One stream serves every read: a stream of its
+// own per read would buffer lines meant for the next one.
+QString readSecret(QTextStream& in, const QString& prompt)
 {
     QTextStream err(stderr);
     err << prompt;
@@ -26,7 +28,6 @@ QString readSecret(const QString& prompt)
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
     const QString line = in.readLine();
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
@@ -65,11 +66,12 @@ int main(int argc, char* argv[])
         err << "vantrel-newdb: name the administrator account with --admin NAME\n";
         return 2;
     }
+    QTextStream in(stdin);
     if (parser.isSet(passwordStdin)) {
-        options.adminPassword = QTextStream(stdin).readLine();
+        options.adminPassword = in.readLine();
     } else {
-        options.adminPassword = readSecret(QStringLiteral("Password for %1: ").arg(options.adminName));
-        if (readSecret(QStringLiteral("Repeat the password: ")) != options.adminPassword) {
+        options.adminPassword = readSecret(in, QStringLiteral("Password for %1: ").arg(options.adminName));
+        if (readSecret(in, QStringLiteral("Repeat the password: ")) != options.adminPassword) {
             err << "vantrel-newdb: the passwords differ\n";
             return 2;
         }

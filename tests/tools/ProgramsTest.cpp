@@ -73,6 +73,13 @@ TEST(NewDatabaseTool, CreatesADatabaseForAnyPassword)
     ASSERT_TRUE(owner);
     EXPECT_EQ(owner->value(u"卡号"), QStringLiteral("1"));
     EXPECT_EQ(dm.devADO.recordCount({{QStringLiteral("ControlName"), owner->value(u"kzqname1")}}), 1);
+
+    // Typed twice, as on a terminal (here through a pipe).
+    const Outcome twice = run(QStringLiteral(VANTREL_NEWDB), {"--admin", "a", "--file", "second.mdb"}, dir.path(),
+                              "pw 2\npw 2\n");
+    ASSERT_EQ(twice.status, 0) << twice.errors.toStdString();
+    TDM4 second(dir.filePath(QStringLiteral("second.mdb")));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("pw 2"), second.loginADO.findFirst()->value(u"用户密码")));
 }
 
 TEST(NewDatabaseTool, EveryFailureEndsWithAMessageAStatusAndNoFile)
@@ -92,6 +99,7 @@ TEST(NewDatabaseTool, EveryFailureEndsWithAMessageAStatusAndNoFile)
     } cases[] = {
         {"no account name", {"--password-stdin"}, "pw\n", 2, ""},
         {"no password", {"--admin", "a", "--password-stdin"}, "", 1, ""},
+        {"passwords differ", {"--admin", "a"}, "pw\nPW\n", 2, ""},
         {"file exists", {"--admin", "a", "--password-stdin", "--file", existing}, "pw\n", 1, existing},
         {"no such directory", {"--admin", "a", "--password-stdin", "--file", dir.filePath("no/such/x.mdb")}, "pw\n", 1, ""},
     };
@@ -99,7 +107,7 @@ TEST(NewDatabaseTool, EveryFailureEndsWithAMessageAStatusAndNoFile)
         const Outcome r = run(QStringLiteral(VANTREL_NEWDB), c.arguments, dir.path(), c.input);
         EXPECT_EQ(r.exit, QProcess::NormalExit) << c.what;
         EXPECT_EQ(r.status, c.status) << c.what;
-        EXPECT_TRUE(r.errors.startsWith(QStringLiteral("vantrel-newdb: "))) << c.what << ": " << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("vantrel-newdb: "))) << c.what << ": " << r.errors.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("CardDbase.mdb")))) << c.what;
         if (!c.leftAlone.isEmpty()) {
             EXPECT_EQ(contentOf(c.leftAlone), QByteArray("keep")) << c.what;
