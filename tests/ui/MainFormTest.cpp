@@ -120,14 +120,16 @@ TEST_F(MainWindow, CaptionsReachTheWindowSystemExactly)
             QWidget* box = QApplication::activeModalWidget();
             ASSERT_NE(box, nullptr);
             seen << shownCaption(*box);
+            // Room for the whole caption beside the title bar's icon and buttons.
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 120);
             box->close();
         });
     };
     closeAndNote();
-    boxes.show({QStringLiteral("x"), QStringLiteral("提示"), MsgType::Information, mbOK, false});
+    boxes.show({QStringLiteral("x"), QStringLiteral("制卡提示"), MsgType::Information, mbOK, false});
     closeAndNote();
     boxes.show({QStringLiteral("x"), std::nullopt, MsgType::Information, mbOK, true});
-    EXPECT_EQ(seen, (QStringList{"提示", "Vantrel"}));
+    EXPECT_EQ(seen, (QStringList{"制卡提示", "Vantrel"}));
 }
 
 TEST_F(MainWindow, AFailingCreationStepIsReportedAndTheWindowStillOpens)
