@@ -204,6 +204,7 @@ void TOwnerPage::spSkinButtonReEdityzClick()
         return;
     const qint64 rowId = spSkinListViewYZ->items().rowId(row);
     EditCardNo = spSkinListViewYZ->items().cell(row, 0);
+    EditRowId = rowId;
     if (ModifyzinfoForm)
         m_main.dialogs().showModal(*ModifyzinfoForm);
     if (const auto owner = DM4->yuserADO.findByRowId(rowId))

@@ -431,6 +431,7 @@ TEST_F(OwnerPageTest, DialogsOpenAndTheModifiedRowIsShown)
     clickRow(0);
     dialogs.then([](QDialog&) {
         EXPECT_EQ(EditCardNo, QStringLiteral("4"));
+        EXPECT_EQ(EditRowId, DM4->yuserADO.findFirst()->rowId());
         Record row = *DM4->yuserADO.findFirst({{QStringLiteral("卡号"), QStringLiteral("4")}});
         row.setValue(u"姓名", QStringLiteral("新名"));
         DM4->yuserADO.post(row);
