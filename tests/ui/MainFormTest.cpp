@@ -5,6 +5,7 @@
 #include "LocalConfigPage.h"
 #include "LoginSession.h"
 #include "MainUnit.h"
+#include "OwnerPage.h"
 #include "ReportList.h"
 #include "CardReaderSim.h"
 #include "LocalConfig.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QTimer>
 #include <QWindow>
@@ -186,6 +188,10 @@ TEST_F(MainWindow, TheOperatorsPageChangeByMouseOrKeyboardRunsThePageChange)
         std::function<void()> turn;
     } cases[] = {
         {"Ctrl+Tab", 3, [&] { QTest::keyClick(main->mpc->currentWidget(), Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+Tab in the search edit", 3,
+         [&] { QTest::keyClick(main->ownerPage->searchcon, Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+Tab in the owner list", 3,
+         [&] { QTest::keyClick(main->spSkinListViewYZ, Qt::Key_Tab, Qt::ControlModifier); }},
         {"Ctrl+Shift+Tab", 5,
          [&] { QTest::keyClick(main->mpc->currentWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
         {"arrow on the tabs", 3, [&] { QTest::keyClick(main->mpc->tabBar(), Qt::Key_Right); }},
