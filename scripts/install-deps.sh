@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-private-dev libqt6sql6-sqlite libgl-dev
   libcrypt-dev libsqlite3-dev googletest libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
 )

@@ -14,7 +14,9 @@
 
 namespace {
 
-QString readSecret(const QString& prompt)
+// Reads one line of in without echo on a terminal. One stream serves every read: a stream of its
+// own per read would buffer lines meant for the next one.
+QString readSecret(QTextStream& in, const QString& prompt)
 {
     QTextStream err(stderr);
     err << prompt;
@@ -26,7 +28,6 @@ QString readSecret(const QString& prompt)
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
     const QString line = in.readLine();
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
@@ -50,7 +51,9 @@ int main(int argc, char* argv[])
     QCommandLineOption passwordStdin("password-stdin", "Read the administrator's password from standard input.");
     QCommandLineOption community("community", "Community number.", "number", "1");
     QCommandLineOption port("port", "Reader port, COM followed by its number.", "COMn", "COM1");
-    parser.addOptions({file, admin, passwordStdin, community, port});
+    QCommandLineOption sample("sample", "Add one elevator (1号梯) and one owner (card number 1, 张三) allowed on "
+                                        "its floors 1 to 3, to try card making at once.");
+    parser.addOptions({file, admin, passwordStdin, community, port, sample});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -58,22 +61,25 @@ int main(int argc, char* argv[])
     options.adminName = parser.value(admin);
     options.communityNumber = parser.value(community);
     options.comPort = parser.value(port);
+    options.sampleRecords = parser.isSet(sample);
     if (options.adminName.isEmpty()) {
         err << "vantrel-newdb: name the administrator account with --admin NAME\n";
         return 2;
     }
+    QTextStream in(stdin);
     if (parser.isSet(passwordStdin)) {
-        options.adminPassword = QTextStream(stdin).readLine();
+        options.adminPassword = in.readLine();
     } else {
-        options.adminPassword = readSecret(QStringLiteral("Password for %1: ").arg(options.adminName));
-        if (readSecret(QStringLiteral("Repeat the password: ")) != options.adminPassword) {
+        options.adminPassword = readSecret(in, QStringLiteral("Password for %1: ").arg(options.adminName));
+        if (readSecret(in, QStringLiteral("Repeat the password: ")) != options.adminPassword) {
             err << "vantrel-newdb: the passwords differ\n";
             return 2;
         }
     }
     try {
         createDatabase(parser.value(file), options);
-    } catch (const DataError& e) {
+    } catch (const std::exception& e) {
+        // createDatabase removes what it made before the failure leaves it.
         err << "vantrel-newdb: " << QString::fromUtf8(e.what()) << "\n";
         return 1;
     }

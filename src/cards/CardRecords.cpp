@@ -61,20 +61,25 @@ QStringList AddUserCardRecord(const Tuserinfo& info)
     return cardRecordListRow(row);
 }
 
-std::vector<TextRow> LoadCardRecordList()
+std::vector<TextRow> LoadCardRecordList(std::vector<qint64>* rowIds)
 {
     std::vector<TextRow> rows;
-    rows.reserve(size_t(DM4->RecordADO.recordCount()));
+    const auto total = size_t(DM4->RecordADO.recordCount());
+    rows.reserve(total);
+    if (rowIds) {
+        rowIds->clear();
+        rowIds->reserve(total);
+    }
     const QByteArray valid = shownCancelled(QString()).toUtf8();
     const QByteArray cancelled = shownCancelled(QStringLiteral("0")).toUtf8();
     // Half a million rows: the cells go from the database into the compact list rows as UTF-8,
     // without a QString per cell.
-    DM4->RecordADO.forEachRaw({}, tableColumns(), [&](const QByteArrayView* cells, int count) {
-        qsizetype bytes = count;
+    DM4->RecordADO.forEachRaw({}, tableColumns(), [&](qint64 rowId, const QByteArrayView* cells, int count) {
+        qsizetype bytes = cancelled.size();
         for (int i = 0; i < count; ++i)
             bytes += cells[i].size();
         TextRow row;
-        row.reserve(bytes + cancelled.size());
+        row.reserve(bytes, count);
         for (int i = 0; i < count; ++i) {
             if (i == CancelledColumn)
                 row.append(QByteArrayView(cells[i] == QByteArrayView("0") ? cancelled : valid));
@@ -82,6 +87,8 @@ std::vector<TextRow> LoadCardRecordList()
                 row.append(cells[i]);
         }
         rows.push_back(std::move(row));
+        if (rowIds)
+            rowIds->push_back(rowId);
     });
     return rows;
 }

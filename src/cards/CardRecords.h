@@ -21,5 +21,6 @@ QStringList cardRecordListRow(const Record& row);
 // signed-in operator, and returns the list row that shows it.
 QStringList AddUserCardRecord(const Tuserinfo& info);
 
-// Every CardRecord row as a list row, in table order.
-std::vector<TextRow> LoadCardRecordList();
+// Every CardRecord row as a list row, in table order; rowIds, when given, receives the database
+// row of each list row.
+std::vector<TextRow> LoadCardRecordList(std::vector<qint64>* rowIds = nullptr);

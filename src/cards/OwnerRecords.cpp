@@ -4,6 +4,9 @@
 #include "Conversions.h"
 #include "DataModule.h"
 
+#include <functional>
+#include <optional>
+
 int NextCardNo = 1;
 
 namespace {
@@ -17,9 +20,11 @@ constexpr int ProbeLimit = 20000;
 
 } // namespace
 
-bool GetUserInfo(const QString& cardNo, Tuserinfo& info)
+namespace {
+
+// Copies one owner row into info (see GetUserInfo).
+bool readUserInfo(const std::optional<Record>& row, Tuserinfo& info)
 {
-    const auto row = DM4->yuserADO.findFirst({{ColCardNo, cardNo.trimmed()}});
     if (!row)
         return true;
     try {
@@ -54,6 +59,15 @@ bool GetUserInfo(const QString& cardNo, Tuserinfo& info)
     return true;
 }
 
+} // namespace
+
+bool GetUserInfo(const QString& cardNo, Tuserinfo& info)
+{
+    return readUserInfo(DM4->yuserADO.findFirst({{ColCardNo, cardNo.trimmed()}}), info);
+}
+
+bool GetUserInfoOfRow(qint64 rowId, Tuserinfo& info) { return readUserInfo(DM4->yuserADO.findByRowId(rowId), info); }
+
 QStringList floorListing(const QString& floorBits, int topFloor)
 {
     QStringList floors;
@@ -72,14 +86,17 @@ QStringList floorListing(const QString& floorBits, int topFloor)
     return floors;
 }
 
-OwnerDetails ShowUserInfo(const QString& caption)
+namespace {
+
+// The pane of the row find returns; without a row every column reads empty, as the lines below
+// then show. A look-up that fails is a failed step like any other: the pane must not keep the
+// previous owner.
+OwnerDetails detailsOf(const std::function<std::optional<Record>()>& find)
 {
     OwnerDetails d;
     Record row;
     try {
-        // Without a row every column reads empty, as the lines below then show. A look-up that
-        // fails is a failed step like any other: the pane must not keep the previous owner.
-        row = DM4->yuserADO.findFirst({{ColCardNo, caption}}).value_or(DM4->yuserADO.newRecord());
+        row = find().value_or(DM4->yuserADO.newRecord());
         const auto v = [&](const char* column) { return row.value(QString::fromUtf8(column)); };
         d.basicLines << QStringLiteral("卡号: ") + v("卡号") << QStringLiteral("姓名: ") + v("姓名")
                      << QStringLiteral("电话: ") + v("电话") << QStringLiteral("住址: ") + v("住址");
@@ -133,13 +150,27 @@ OwnerDetails ShowUserInfo(const QString& caption)
     return d;
 }
 
+} // namespace
+
+OwnerDetails ShowUserInfo(const QString& caption)
+{
+    return detailsOf([&] { return DM4->yuserADO.findFirst({{ColCardNo, caption}}); });
+}
+
+OwnerDetails ShowUserInfoOfRow(qint64 rowId)
+{
+    return detailsOf([&] { return DM4->yuserADO.findByRowId(rowId); });
+}
+
 OwnerList LoadUserList()
 {
     OwnerList list;
-    list.rows.reserve(size_t(DM4->yuserADO.recordCount()));
+    const auto count = size_t(DM4->yuserADO.recordCount());
+    list.rows.reserve(count);
+    list.rowIds.reserve(count);
     int next = 1;
     DM4->yuserADO.forEachRaw({}, {ColCardNo, QStringLiteral("姓名"), QStringLiteral("住址")},
-                             [&](const QByteArrayView* cells, int) {
+                             [&](qint64 rowId, const QByteArrayView* cells, int) {
                                  QStringList row = {QString::fromUtf8(cells[0]), QString::fromUtf8(cells[1]),
                                                     QString::fromUtf8(cells[2])};
                                  // Rows written by other programs may carry a 卡号 that is not a
@@ -148,6 +179,7 @@ OwnerList LoadUserList()
                                  if (tryStrToInt(row[0], number) && number >= next)
                                      next = number + 1;
                                  list.rows.push_back(std::move(row));
+                                 list.rowIds.push_back(rowId);
                              });
     list.nextCardNo = next;
     NextCardNo = next;

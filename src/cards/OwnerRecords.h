@@ -39,6 +39,8 @@ extern int NextCardNo;
 // row info stays as it was. Returns false when a column could not be read (an old database
 // without it): the fields read before it stay filled, and the caller shows "用户电梯信息有误！".
 bool GetUserInfo(const QString& cardNo, Tuserinfo& info);
+// The same for the owner row with this row id (the row a list row shows).
+bool GetUserInfoOfRow(qint64 rowId, Tuserinfo& info);
 
 // What the owner page's detail pane shows for one owner.
 struct OwnerDetails {
@@ -57,6 +59,8 @@ struct OwnerDetails {
 
 // The detail pane of the owner whose 卡号 is exactly caption (not trimmed).
 OwnerDetails ShowUserInfo(const QString& caption);
+// The detail pane of the owner row with this row id (the row a list row shows).
+OwnerDetails ShowUserInfoOfRow(qint64 rowId);
 
 // The floor list entries of one slot: "n层" for set positions up to the top floor, then "-m层"
 // for the positions above it, in position order; nothing for an empty mask.
@@ -66,6 +70,7 @@ QStringList floorListing(const QString& floorBits, int topFloor);
 // largest numeric 卡号 + 1, or 1. A 卡号 that is not a number is listed but not counted.
 struct OwnerList {
     std::vector<QStringList> rows;
+    std::vector<qint64> rowIds; // the database row of each list row
     int nextCardNo = 1;
 };
 

@@ -18,12 +18,15 @@ const CardFlowTexts& userCardTexts()
     return texts;
 }
 
-CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo)
+namespace {
+
+// The owner card flow over the owner that readOwner copies (GetUserInfo or GetUserInfoOfRow).
+CardFlowOutcome makeOwnerCard(CardFlowHost& host, const std::function<bool(Tuserinfo&)>& readOwner)
 {
     Tuserinfo info;
     CardFlowSteps steps;
     steps.readRecord = [&] {
-        if (!GetUserInfo(cardNo, info))
+        if (!readOwner(info))
             ShowMessage(host.plainMessages(), QStringLiteral("用户电梯信息有误！"));
         return CardFlowRecord{info.zhuxiao == u"0", info.CardNo.isEmpty()};
     };
@@ -36,6 +39,18 @@ CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo)
     };
     steps.addRecord = [&] { host.appendCardRecordRow(AddUserCardRecord(info)); };
     return runCardFlow(host, userCardTexts(), steps);
+}
+
+} // namespace
+
+CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo)
+{
+    return makeOwnerCard(host, [&](Tuserinfo& info) { return GetUserInfo(cardNo, info); });
+}
+
+CardFlowOutcome MakeUserCardOfRow(CardFlowHost& host, qint64 rowId)
+{
+    return makeOwnerCard(host, [&](Tuserinfo& info) { return GetUserInfoOfRow(rowId, info); });
 }
 
 CardFlowOutcome MakeUserCardFast(CardFlowHost& host, const QString& cardNo)

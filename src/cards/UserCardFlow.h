@@ -11,6 +11,8 @@ const CardFlowTexts& userCardTexts();
 
 // Makes the owner card of the UserIcinfo row cardNo.
 CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo);
+// The same for exactly the UserIcinfo row with this row id (the row a list row shows).
+CardFlowOutcome MakeUserCardOfRow(CardFlowHost& host, qint64 rowId);
 
 // The same for the fast-issue dialog; the dialog stays open when the outcome is
 // CardFlowEnd::EmptyNumber, so that the number can be corrected.

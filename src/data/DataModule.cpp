@@ -46,6 +46,10 @@ void TDM4::connect()
     const QString where = QStringLiteral("数据库文件 %1 (目录 %2)").arg(file.fileName(), file.absolutePath());
     if (!file.exists() || !file.isFile())
         throw DataError(QStringLiteral("找不到%1").arg(where));
+    // The engine would take an empty file for a new, empty database; this program never
+    // creates one, so it is refused untouched like any other file that is not a database.
+    if (file.size() == 0)
+        throw DataError(QStringLiteral("%1 不是本系统能打开的数据库: 文件是空的").arg(where));
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);

@@ -1,6 +1,7 @@
 #include "NewDatabase.h"
 
 #include "PasswordHash.h"
+#include "RegionalFormat.h"
 #include "Record.h"
 #include "Schema.h"
 #include "TableQuery.h"
@@ -71,6 +72,22 @@ void insert(Connection& c, const QString& table, const QStringList& columns, con
            values);
 }
 
+// Elevator 1 (1号梯, floors 1 to 20) and owner 1 (张三) allowed on its floors 1 to 3, without
+// limits.
+void insertSampleRecords(Connection& c)
+{
+    insert(c, QStringLiteral("controlinfo"), {"ControlNo", "ControlName", "地下楼层", "顶层楼层"},
+           {"1", "1号梯", "0", "20"});
+    // The floor mask: groups of eight characters, each highest floor first.
+    const QString floors = QStringLiteral("00000111") + QString(56, u'0');
+    const QDateTime now = Clock::current().now();
+    insert(c, QStringLiteral("UserIcinfo"),
+           {"卡号", "姓名", "住址", "电话", "注销", "限制类型", "时段标志", "星期限制", "创建日期", "创建时间",
+            "kzqname1", "lc1", "地下楼层1", "顶层楼层1"},
+           {"1", "张三", "1栋101", "13800000000", "1", "00", "0", "0000000", RegionalFormat::shortDate(now.date()),
+            RegionalFormat::longTime(now.time()), "1号梯", floors, "0", "20"});
+}
+
 void refuseExisting(const QString& path)
 {
     if (QFileInfo::exists(path))
@@ -92,9 +109,12 @@ void createDatabase(const QString& path, const NewDatabaseOptions& o)
     if (o.adminName.isEmpty() || o.adminPassword.isEmpty())
         throw DataError(QStringLiteral("管理员帐户名和密码不能为空"));
     refuseExisting(path);
+    // Hashed before the file exists: a failure here leaves nothing behind.
+    const QString adminHash = PasswordHash::hash(o.adminPassword);
     try {
         Connection c(path);
-        c.db().transaction();
+        if (!c.db().transaction())
+            throw DataError(c.db().lastError().text());
         for (const auto& t : Schema::tables())
             c.exec(createStatement(t.name, t.columns));
         insert(c, QStringLiteral("config"),
@@ -102,7 +122,9 @@ void createDatabase(const QString& path, const NewDatabaseOptions& o)
                {o.communityNumber, o.comPort, o.firstSector, o.lastSector, o.systemPassword, "02", "FF"});
         insert(c, QStringLiteral("charge"), {"限制类型", "收费标准"}, {"IC", "0"});
         insert(c, QStringLiteral("login"), {"用户名", "用户密码", "用户权限"},
-               {o.adminName, PasswordHash::hash(o.adminPassword), "1"});
+               {o.adminName, adminHash, "1"});
+        if (o.sampleRecords)
+            insertSampleRecords(c);
         if (!c.db().commit())
             throw DataError(c.db().lastError().text());
     } catch (...) {

@@ -228,6 +228,13 @@ void TableQuery::editFirst(const std::function<void(Record&)>& change)
 
 void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowVisitor& visit) const
 {
+    forEachRaw(filter, wanted, RawRowIdVisitor([&](qint64, const QByteArrayView* cells, int count) {
+                   visit(cells, count);
+               }));
+}
+
+void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowIdVisitor& visit) const
+{
     const QVariant handle = db().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw DataError(QStringLiteral("数据库连接不可用"));
@@ -240,7 +247,7 @@ void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, con
             throw DataError(QStringLiteral("字段 '%1' 不存在").arg(name));
         quoted << quoteIdentifier(name);
     }
-    const QByteArray statement = (QStringLiteral("SELECT ") + quoted.join(u',') + QStringLiteral(" FROM ") +
+    const QByteArray statement = (QStringLiteral("SELECT rowid, ") + quoted.join(u',') + QStringLiteral(" FROM ") +
                                   quoteIdentifier(m_table) + whereClause(filter) + QStringLiteral(" ORDER BY rowid"))
                                      .toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -257,10 +264,10 @@ void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, con
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            cells[size_t(i)] = QByteArrayView(text ? text : "", text ? sqlite3_column_bytes(stmt, i) : 0);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i + 1));
+            cells[size_t(i)] = QByteArrayView(text ? text : "", text ? sqlite3_column_bytes(stmt, i + 1) : 0);
         }
-        visit(cells.data(), n);
+        visit(sqlite3_column_int64(stmt, 0), cells.data(), n);
     }
     if (rc != SQLITE_DONE)
         throw DataError(QStringLiteral("%1: %2").arg(m_table, QString::fromUtf8(sqlite3_errmsg(sql))));

@@ -47,6 +47,9 @@ public:
     // (NULL as an empty cell), straight from the database engine.
     using RawRowVisitor = std::function<void(const QByteArrayView* cells, int count)>;
     void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowVisitor& visit) const;
+    // The same, with each row's row id (the identity a list row keeps).
+    using RawRowIdVisitor = std::function<void(qint64 rowId, const QByteArrayView* cells, int count)>;
+    void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowIdVisitor& visit) const;
 
     // A detached row with every field empty, to fill and append.
     Record newRecord() const;

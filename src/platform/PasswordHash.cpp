@@ -1,5 +1,6 @@
 #include "PasswordHash.h"
 
+#include <QCryptographicHash>
 #include <crypt.h>
 #include <cstring>
 #include <stdexcept>
@@ -8,11 +9,20 @@ namespace PasswordHash {
 
 namespace {
 
+// What libcrypt is given for a password (see the rule in the header).
+QByteArray passphrase(const QString& password)
+{
+    const QByteArray utf8 = password.toUtf8();
+    if (utf8.size() < CRYPT_MAX_PASSPHRASE_SIZE && !utf8.contains('\0'))
+        return utf8;
+    return QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex();
+}
+
 QString cryptWith(const QString& password, const QByteArray& setting)
 {
     crypt_data data;
     std::memset(&data, 0, sizeof data);
-    const QByteArray pw = password.toUtf8();
+    const QByteArray pw = passphrase(password);
     const char* out = crypt_r(pw.constData(), setting.constData(), &data);
     if (!out || out[0] == '*')
         return {};

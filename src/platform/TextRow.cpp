@@ -9,44 +9,57 @@ TextRow::TextRow(const QStringList& cells)
 
 void TextRow::append(QByteArrayView utf8Cell)
 {
-    if (!m_empty)
-        m_bytes += Separator;
+    // Seven bits per byte, low bits first; the high bit says another byte follows.
+    auto length = quint64(utf8Cell.size());
+    do {
+        const auto low = char(length & 0x7F);
+        length >>= 7;
+        m_bytes += length ? char(low | 0x80) : low;
+    } while (length);
     m_bytes += utf8Cell;
-    m_empty = false;
+}
+
+qsizetype TextRow::readLength(qsizetype& pos) const
+{
+    quint64 length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = quint8(m_bytes[pos++]);
+        length |= quint64(byte & 0x7F) << shift;
+        if (!(byte & 0x80))
+            return qsizetype(length);
+    }
 }
 
 QStringList TextRow::cells() const
 {
     QStringList out;
-    if (m_empty)
-        return out;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype end = m_bytes.indexOf(Separator, start);
-        if (end < 0) {
-            out << QString::fromUtf8(m_bytes.constData() + start, m_bytes.size() - start);
-            return out;
-        }
-        out << QString::fromUtf8(m_bytes.constData() + start, end - start);
-        start = end + 1;
+    for (qsizetype pos = 0; pos < m_bytes.size();) {
+        const qsizetype length = readLength(pos);
+        out << QString::fromUtf8(m_bytes.constData() + pos, length);
+        pos += length;
     }
+    return out;
 }
 
 QString TextRow::cell(int index) const
 {
-    if (m_empty || index < 0)
+    if (index < 0)
         return {};
-    qsizetype start = 0;
-    for (int i = 0; i < index; ++i) {
-        start = m_bytes.indexOf(Separator, start);
-        if (start < 0)
-            return {};
-        ++start;
+    for (qsizetype pos = 0; pos < m_bytes.size(); --index) {
+        const qsizetype length = readLength(pos);
+        if (index == 0)
+            return QString::fromUtf8(m_bytes.constData() + pos, length);
+        pos += length;
     }
-    qsizetype end = m_bytes.indexOf(Separator, start);
-    if (end < 0)
-        end = m_bytes.size();
-    return QString::fromUtf8(m_bytes.constData() + start, end - start);
+    return {};
 }
 
-int TextRow::cellCount() const { return m_empty ? 0 : int(m_bytes.count(Separator)) + 1; }
+int TextRow::cellCount() const
+{
+    int count = 0;
+    for (qsizetype pos = 0; pos < m_bytes.size(); ++count) {
+        const qsizetype length = readLength(pos);
+        pos += length;
+    }
+    return count;
+}

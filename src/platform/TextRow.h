@@ -1,6 +1,7 @@
-// A row of display texts kept compactly: the cells as UTF-8 joined by U+001F in one byte array.
-// Long lists (hundreds of thousands of rows) hold their rows this way and split a row only when
-// it is shown or compared.
+// A row of display texts kept compactly: each cell as its UTF-8 length (a variable-length number,
+// one byte below 128 bytes) followed by its UTF-8 bytes, all in one byte array. Any text a cell
+// can hold fits, control characters included. Long lists (hundreds of thousands of rows) hold
+// their rows this way and decode a row only when it is shown or compared.
 #pragma once
 
 #include <QByteArray>
@@ -10,8 +11,6 @@
 
 class TextRow {
 public:
-    static constexpr char Separator = '\x1f';
-
     TextRow() = default;
     explicit TextRow(const QStringList& cells);
 
@@ -19,14 +18,16 @@ public:
     void append(QByteArrayView utf8Cell);
     void append(const QString& cell) { append(QByteArrayView(cell.toUtf8())); }
     void squeeze() { m_bytes.squeeze(); }
-    void reserve(qsizetype bytes) { m_bytes.reserve(bytes); }
+    // Room for cells of this many UTF-8 bytes in all, and their length prefixes.
+    void reserve(qsizetype cellBytes, int cells) { m_bytes.reserve(cellBytes + cells); }
 
     QStringList cells() const;
     QString cell(int index) const; // empty when the row has no such cell
     int cellCount() const;
-    const QByteArray& bytes() const { return m_bytes; }
 
 private:
+    // Reads the length prefix at pos and moves pos past it.
+    qsizetype readLength(qsizetype& pos) const;
+
     QByteArray m_bytes;
-    bool m_empty = true; // no cell appended yet (one empty cell differs from none)
 };

@@ -17,6 +17,7 @@ QDialog* zxwuyeForm = nullptr;
 QDialog* SupperSet = nullptr;
 
 QString EditCardNo;
+qint64 EditRowId = -1;
 
 namespace {
 QDialog* plainDialog(QWidget* parent, const char* name, const QString& title)

@@ -23,6 +23,9 @@ extern QDialog* SupperSet;
 
 // The owner the modify-owner dialog edits; set by the caller before showing it.
 extern QString EditCardNo;
+// The row id of that owner's row when the caller knows it (a list row), else -1: the dialog then
+// edits exactly that row, even where another row has the same card number.
+extern qint64 EditRowId;
 
 // Creates every dialog in start-up order, owned by parent.
 void createForms(QWidget* parent);

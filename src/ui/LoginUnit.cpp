@@ -47,6 +47,11 @@ TLoginForm::TLoginForm(MessageService& messages, QWidget* parent)
     grid->addLayout(buttons, 5, 0, 1, 2);
     spSkinButton1->setDefault(true);
 
+    // One size for good: the error line has its room from the start, so a message neither
+    // grows the form nor lets a window manager re-place it.
+    errorl->setMinimumHeight(errorl->fontMetrics().height());
+    setFixedSize(sizeHint());
+
     connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
     connect(spSkinButton2, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton2Click(); }));
     connect(spSkinPasswordEdit1, &QLineEdit::textEdited, this, [this] { m_useRemembered = false; });
@@ -107,12 +112,19 @@ int TLoginForm::checkPsw()
 
     if (!PasswordHash::isHash(stored)) {
         // A clear-text password from an older database is replaced by its hash on first use.
-        Record row = *account;
-        stored = PasswordHash::hash(m_useRemembered ? m_rememberedToken : typed);
-        row.setValue(u"用户密码", stored);
-        DM4->loginADO.post(row);
+        // Best effort: a database that refuses the write (read-only, locked) keeps the row as it
+        // was, and the operator is signed in all the same.
+        try {
+            Record row = *account;
+            const QString hashed = PasswordHash::hash(m_useRemembered ? m_rememberedToken : typed);
+            row.setValue(u"用户密码", hashed);
+            DM4->loginADO.post(row);
+            stored = hashed;
+        } catch (const std::exception&) {
+        }
     }
-    m_tokenAfterCheck = stored;
+    // A password left in clear text is never copied into the reminder: only the name is kept.
+    m_tokenAfterCheck = PasswordHash::isHash(stored) ? stored : QString();
     LoginUserName = name;
     return 1;
 }
@@ -142,7 +154,12 @@ void TLoginForm::spSkinButton1Click()
         break;
     case 1:
         frm_show = 1;
-        rememberSignIn(m_tokenAfterCheck);
+        // Remembering is a convenience: a database that refuses the write does not stop the
+        // sign-in (the previous reminder row stays as it was).
+        try {
+            rememberSignIn(m_tokenAfterCheck);
+        } catch (const DataError&) {
+        }
         accept(); // the form closes; start-up goes on once the reminder is confirmed
         ShowMessage(m_messages, QStringLiteral("为防止数据丢失，请定期做好备份！！\n\n"
                                                "如需技术支持，请与为您安装本系统的服务单位联系。"));

@@ -15,6 +15,7 @@
 #include "LoginSession.h"
 #include "PortSearch.h"
 #include "OwnerPage.h"
+#include "PageControl.h"
 #include "PropertyPage.h"
 #include "ReaderCommands.h"
 #include "ReadCardPage.h"
@@ -45,7 +46,8 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     setWindowTitle(QStringLiteral("Corvenna   V1.33E"));
     resize(1024, 700);
 
-    mpc = new QTabWidget(this);
+    auto* pages = new PageControl(this);
+    mpc = pages;
     mpc->setObjectName(QStringLiteral("mpc"));
     readCardPage = new TReadCardPage;
     localConfigPage = new TLocalConfigPage;
@@ -79,13 +81,9 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     connectSorting();
     connectSettingsPage();
 
-    // The page change runs only when the operator picks a tab, never when code sets the page.
-    connect(mpc->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0 && index != mpc->currentIndex()) {
-            mpc->setCurrentIndex(index);
-            ErrorGuard::run([this, index] { mpcChange(index); });
-        }
-    });
+    // The page change runs when the operator turns the page (by mouse or keyboard), never when
+    // code sets the page.
+    connect(pages, &PageControl::pageChosen, this, [this](int index) { ErrorGuard::run([this, index] { mpcChange(index); }); });
 
     // The four search and elevator panels roll up on a double click of their title; each panel
     // rolls itself.
@@ -228,7 +226,9 @@ void TMainForm::sx2Click()
 
 void TMainForm::LoadCardRecordList()
 {
-    spSkinListView1->items().setRows(::LoadCardRecordList());
+    std::vector<qint64> rowIds;
+    std::vector<TextRow> rows = ::LoadCardRecordList(&rowIds);
+    spSkinListView1->items().setRows(std::move(rows), std::move(rowIds));
 }
 
 void TMainForm::openFactorySettings()

@@ -5,6 +5,7 @@
 #include "ErrorGuard.h"
 #include "Forms.h"
 #include "MainUnit.h"
+#include "PictureButton.h"
 #include "ReportList.h"
 #include "Rights.h"
 #include "RollPanel.h"
@@ -35,7 +36,10 @@ const char* const SearchColumns[] = {"卡号", "姓名", "住址"};
 TOwnerPage::TOwnerPage(TMainForm& main, QWidget* parent)
     : QWidget(parent), spSkinExPanel5(new RollPanel(QStringLiteral("spSkinExPanel5"), QStringLiteral("搜索"))),
       searchtj(named(new QComboBox, "searchtj")), searchcon(named(new QLineEdit, "searchcon")),
-      spSkinButton1(namedButton("spSkinButton1", QString())), spSkinButton2(namedButton("spSkinButton2", QString())),
+      spSkinButton1(makePictureButton("spSkinButton1", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
+                                      QStringLiteral("搜索"))),
+      spSkinButton2(makePictureButton("spSkinButton2", QStringLiteral("view-refresh"), QStyle::SP_BrowserReload,
+                                      QStringLiteral("刷新"))),
       spSkinExPanel2(new RollPanel(QStringLiteral("spSkinExPanel2"), QStringLiteral("用户卡列表"))),
       spSkinButtonAddyz(namedButton("spSkinButtonAddyz", QStringLiteral("添加"))),
       spSkinButtonReEdityz(namedButton("spSkinButtonReEdityz", QStringLiteral("修改"))),
@@ -55,8 +59,6 @@ TOwnerPage::TOwnerPage(TMainForm& main, QWidget* parent)
         searchtj->addItem(QString::fromUtf8(item));
     searchtj->setEditable(false);
     searchtj->setCurrentIndex(1);
-    spSkinButton1->setToolTip(QStringLiteral("搜索"));
-    spSkinButton2->setToolTip(QStringLiteral("刷新"));
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("搜索条件")));
     search->addWidget(searchtj);
@@ -72,6 +74,7 @@ TOwnerPage::TOwnerPage(TMainForm& main, QWidget* parent)
         buttons->addWidget(b);
     buttons->addStretch();
     spSkinExPanel2->bodyLayout()->addLayout(buttons);
+    spSkinListViewYZ->setGridLines(true);
     spSkinExPanel2->bodyLayout()->addWidget(spSkinListViewYZ, 1);
 
     yzbasicinfo->setReadOnly(true);
@@ -112,7 +115,9 @@ void TOwnerPage::connectControls()
     on(spSkinButton26, &TOwnerPage::spSkinButton26Click);
     connect(spSkinListViewYZ, &ReportList::rowClicked, this,
             ErrorGuard::guarded([this] { spSkinListView1OnClick(); }));
+    // The floors follow the elevator chosen by mouse or keyboard.
     connect(yzkzqinfo, &QListWidget::itemClicked, this, ErrorGuard::guarded([this] { yzkzqinfoListBoxClick(); }));
+    connect(yzkzqinfo, &QListWidget::currentRowChanged, this, ErrorGuard::guarded([this] { yzkzqinfoListBoxClick(); }));
 }
 
 void TOwnerPage::clearDetails()
@@ -125,7 +130,7 @@ void TOwnerPage::clearDetails()
 void TOwnerPage::LoadUserList()
 {
     OwnerList list = ::LoadUserList();
-    spSkinListViewYZ->items().setRows(std::move(list.rows));
+    spSkinListViewYZ->items().setRows(std::move(list.rows), std::move(list.rowIds));
     clearDetails();
 }
 
@@ -144,7 +149,7 @@ void TOwnerPage::ShowUserInfo()
     const int row = spSkinListViewYZ->selectedRow();
     if (row < 0)
         return;
-    showDetails(::ShowUserInfo(spSkinListViewYZ->items().cell(row, 0)));
+    showDetails(ShowUserInfoOfRow(spSkinListViewYZ->items().rowId(row)));
     if (m_details.failed)
         m_main.spsm1.MessageDlg(QStringLiteral("用户信息有误,请更改！"), QStringLiteral("制卡提示"),
                                 MsgType::Information, mbOK);
@@ -172,10 +177,14 @@ void TOwnerPage::spSkinButton1Click()
         return; // no condition chosen: nothing matches
     // Whole-text equality, as typed: no partial match, no trimming, letters as they are.
     std::vector<QStringList> rows;
+    std::vector<qint64> rowIds;
     DM4->yuserADO.forEach({{QString::fromUtf8(SearchColumns[item]), text}},
                           {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("住址")},
-                          [&](const Record& r) { rows.push_back(r.values()); });
-    spSkinListViewYZ->items().setRows(std::move(rows));
+                          [&](const Record& r) {
+                              rows.push_back(r.values());
+                              rowIds.push_back(r.rowId());
+                          });
+    spSkinListViewYZ->items().setRows(std::move(rows), std::move(rowIds));
 }
 
 void TOwnerPage::spSkinButton2Click() { LoadUserList(); }
@@ -193,10 +202,12 @@ void TOwnerPage::spSkinButtonReEdityzClick()
     const int row = selectedOwnerRow();
     if (row < 0)
         return;
+    const qint64 rowId = spSkinListViewYZ->items().rowId(row);
     EditCardNo = spSkinListViewYZ->items().cell(row, 0);
+    EditRowId = rowId;
     if (ModifyzinfoForm)
         m_main.dialogs().showModal(*ModifyzinfoForm);
-    if (const auto owner = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), EditCardNo.trimmed()}}))
+    if (const auto owner = DM4->yuserADO.findByRowId(rowId))
         spSkinListViewYZ->items().setRow(row, {owner->value(u"卡号"), owner->value(u"姓名"), owner->value(u"住址")});
     ShowUserInfo();
 }
@@ -208,7 +219,9 @@ void TOwnerPage::spSkinButtonDELyzClick()
     const int row = selectedOwnerRow();
     if (row < 0)
         return;
-    const auto owner = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), spSkinListViewYZ->items().cell(row, 0)}});
+    // Exactly the selected row: never the first row found again by its card-number text, which
+    // may be another owner's ("007" beside "7", numbers with control characters, NULL).
+    const auto owner = DM4->yuserADO.findByRowId(spSkinListViewYZ->items().rowId(row));
     const bool blacklisted = owner && owner->value(u"注销") == u"0";
     const QString question = blacklisted ? QStringLiteral("此用户已加入黑名单，确认删除此用户信息吗？")
                                          : QStringLiteral("确认要删除选中的用户信息吗?");
@@ -225,7 +238,7 @@ void TOwnerPage::spSkinButtonMakeyzClick()
 {
     const int row = selectedOwnerRow();
     if (row >= 0)
-        MakeUserCard(m_host, spSkinListViewYZ->items().cell(row, 0));
+        MakeUserCardOfRow(m_host, spSkinListViewYZ->items().rowId(row));
     m_main.operationView().setProgress(0);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QCollator>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 bool SortAscending = false;
 
@@ -58,6 +60,22 @@ void mergeSort(std::vector<int>& idx, Less less)
         idx.swap(tmp);
     }
 }
+
+// Paints each cell as usual, then its right and bottom edge in the palette's grid colour.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        const QRect r = option.rect;
+        painter->drawLine(r.topRight(), r.bottomRight());
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -255,6 +273,14 @@ ReportList::ReportList(const QString& objectName, const QStringList& headers, QW
     header()->setStretchLastSection(true);
     connect(header(), &QHeaderView::sectionClicked, this, &ReportList::columnClicked);
     connect(this, &QAbstractItemView::clicked, this, [this] { emit rowClicked(); });
+}
+
+void ReportList::setGridLines(bool on)
+{
+    QAbstractItemDelegate* previous = itemDelegate();
+    setItemDelegate(on ? new GridDelegate(this) : new QStyledItemDelegate(this));
+    if (previous && previous->parent() == this)
+        previous->deleteLater();
 }
 
 int ReportList::selectedRow() const

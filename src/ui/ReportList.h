@@ -86,6 +86,9 @@ public:
     ReportModel& items() { return *m_model; }
     const ReportModel& items() const { return *m_model; }
 
+    // Lines between the rows and the columns, as a grid.
+    void setGridLines(bool on);
+
     int selectedRow() const; // -1 when none
     void selectRow(int row);
     void clearSelectionAll();

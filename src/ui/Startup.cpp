@@ -5,6 +5,10 @@
 #include "LoginUnit.h"
 #include "MainUnit.h"
 
+#include <QApplication>
+
+void configureApplication() { QApplication::setApplicationName(QStringLiteral("Vantrel")); }
+
 std::unique_ptr<TMainForm> signInAndCreateWindows(MessageService& messages, DialogRunner& dialogs)
 {
     {

@@ -1,8 +1,26 @@
 #include "WidgetMessageService.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+
+namespace {
+
+// A box is made at least wide enough for the window manager to show its whole caption beside
+// the title bar's icon and buttons (they take about 120 pixels; title fonts run a little larger
+// than the box's own font).
+void makeRoomForCaption(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) * 13 / 10 + 120;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+} // namespace
 
 int WidgetMessageService::show(const MessageRequest& r)
 {
@@ -12,6 +30,7 @@ int WidgetMessageService::show(const MessageRequest& r)
         box.setWindowTitle(QApplication::applicationDisplayName());
         box.setIcon(QMessageBox::NoIcon);
         box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        makeRoomForCaption(box);
         box.exec();
         return mrOk;
     }
@@ -47,6 +66,7 @@ int WidgetMessageService::show(const MessageRequest& r)
         if (r.buttons & c.flag)
             made << qMakePair(static_cast<QAbstractButton*>(box.addButton(QString::fromUtf8(c.label), c.role)),
                               c.result);
+    makeRoomForCaption(box);
     box.exec();
     // Closing the box without a button (Escape, the window's close) gives no result.
     for (const auto& [button, result] : made)

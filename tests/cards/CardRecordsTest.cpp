@@ -69,9 +69,13 @@ TEST_F(CardRecordsTest, OwnerRowInFullAndItsListRow)
     EXPECT_EQ(last.value(u"创建时间"), QStringLiteral("2024/05/06 09:10:11"));
     EXPECT_EQ(last.value(u"操作员"), QStringLiteral("admin"));
 
-    // The loaded list shows the same rows, in table order.
-    const auto rows = LoadCardRecordList();
+    // The loaded list shows the same rows, in table order, each with its database row.
+    std::vector<qint64> rowIds;
+    const auto rows = LoadCardRecordList(&rowIds);
     ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rowIds.size(), 5u);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rowIds[i], stored[qsizetype(i)].rowId());
     EXPECT_EQ(rows[0].cell(6), QStringLiteral("30"));
     EXPECT_EQ(rows[4].cell(5), QStringLiteral("已注销"));
     EXPECT_EQ(rows[4].cells(), cardRecordListRow(last));

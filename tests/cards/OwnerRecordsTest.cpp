@@ -159,6 +159,10 @@ TEST_F(OwnerRecordsTest, LoadUserListListsRowsAndProposesTheNextNumber)
     ASSERT_EQ(list.rows.size(), 4u);
     EXPECT_EQ(list.rows[0], (QStringList{"1", "业主1", "1栋101"}));
     EXPECT_EQ(list.rows[3], (QStringList{"A-7", "外来", "1栋101"}));
+    QList<qint64> stored;
+    for (const Record& r : DM4->yuserADO.findAll())
+        stored << r.rowId();
+    EXPECT_EQ(QList<qint64>(list.rowIds.begin(), list.rowIds.end()), stored);
     EXPECT_EQ(list.nextCardNo, 6);
     EXPECT_EQ(NextCardNo, 6);
 

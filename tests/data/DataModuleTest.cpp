@@ -64,14 +64,25 @@ TEST(DataModule, RefusesAMissingFileWithoutCreatingIt)
     EXPECT_FALSE(QFile::exists(db.path()));
 }
 
-TEST(DataModule, RefusesAFileThatIsNotADatabase)
+TEST(DataModule, RefusesAFileThatIsNotADatabaseAndLeavesItAsItWas)
 {
-    TempDatabase db(true);
-    QFile f(db.path());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
-    EXPECT_THROW(TDM4 dm(db.path()), DataError);
+    for (const QByteArray& content : {QByteArray(4096, 'x'), QByteArray()}) {
+        TempDatabase db(true);
+        QFile f(db.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        try {
+            TDM4 dm(db.path());
+            FAIL() << "opened a file of " << content.size() << " bytes";
+        } catch (const DataError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains("CardDbase.mdb")) << message.toStdString();
+            EXPECT_TRUE(message.contains("不是本系统能打开的数据库")) << message.toStdString();
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), content);
+    }
 }
 
 TEST(NewDatabase, HoldsTheTablesTheSettingsRowsAndAHashedAdministrator)

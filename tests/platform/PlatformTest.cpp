@@ -1,9 +1,10 @@
-// Conversions, regional formats, the handler guard and password hashing.
+// Conversions, regional formats, the handler guard, password hashing and the compact list row.
 #include "Conversions.h"
 #include "ErrorGuard.h"
 #include "LocalConfig.h"
 #include "PasswordHash.h"
 #include "RegionalFormat.h"
+#include "TextRow.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -137,4 +138,49 @@ TEST(PasswordHash, LegacyClearTextComparesExactly)
     EXPECT_FALSE(PasswordHash::isHash("$abc"));
     EXPECT_TRUE(PasswordHash::verify("abc123", "abc123"));
     EXPECT_FALSE(PasswordHash::verify("ABC123", "abc123"));
+}
+
+TEST(PasswordHash, PasswordsLibcryptCannotTakeAsTheyAreHashAndVerifyByTheirDigest)
+{
+    const QString longOne(600, u'密'); // 1800 bytes in UTF-8
+    const QString justBelow(511, u'a'), atLimit(512, u'a');
+    const QString withNul = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd");
+    for (const QString& password : {longOne, justBelow, atLimit, withNul}) {
+        const QString h = PasswordHash::hash(password);
+        EXPECT_TRUE(PasswordHash::isHash(h)) << password.size();
+        EXPECT_TRUE(PasswordHash::verify(password, h)) << password.size();
+        EXPECT_FALSE(PasswordHash::verify(password.chopped(1), h)) << password.size();
+    }
+    // Nothing is cut off: a NUL ends no password, and the last byte of a long one counts.
+    EXPECT_FALSE(PasswordHash::verify(QStringLiteral("ab"), PasswordHash::hash(withNul)));
+    EXPECT_FALSE(PasswordHash::verify(longOne.chopped(1) + u'x', PasswordHash::hash(longOne)));
+    // A long clear text from elsewhere still compares exactly.
+    EXPECT_TRUE(PasswordHash::verify(longOne, longOne));
+}
+
+TEST(TextRow, HoldsAnyCellText)
+{
+    const QString unitSeparator(1, QChar(0x1F));
+    const QList<QStringList> rows = {
+        {},
+        {""},
+        {"", ""},
+        {"a" + unitSeparator + "b", "c", unitSeparator},
+        {QString(QChar(0)), "\x01\x7F\xC2\x80", "尾"},
+        {QString(127, u'x'), QString(128, u'y'), QString(20000, u'字'), ""},
+    };
+    for (const QStringList& cells : rows) {
+        const TextRow row(cells);
+        EXPECT_EQ(row.cells(), cells);
+        EXPECT_EQ(row.cellCount(), cells.size());
+        for (int i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(row.cell(i), cells[i]) << i;
+        EXPECT_EQ(row.cell(int(cells.size())), QString());
+        EXPECT_EQ(row.cell(-1), QString());
+
+        TextRow built; // cell by cell, as the long lists are filled
+        for (const QString& c : cells)
+            built.append(QByteArrayView(c.toUtf8()));
+        EXPECT_EQ(built.cells(), cells);
+    }
 }

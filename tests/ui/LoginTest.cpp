@@ -10,9 +10,11 @@
 #include "TempDatabase.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +89,47 @@ TEST_F(SignIn, AClearTextPasswordSignsInAndIsHashed)
     EXPECT_TRUE(PasswordHash::verify("plain1", stored));
 }
 
+TEST_F(SignIn, AClearTextPasswordSignsInWhenItsHashCannotBeStored)
+{
+    const QString longPassword = QStringLiteral("长") + QString(700, u'p'); // past libcrypt's 512 bytes
+    addAccount(db.dm(), "long", longPassword, "0");
+    Record saved = db.dm().SUserADO.newRecord(); // a reminder from an earlier sign-in
+    saved.setValue(u"用户名", "op");
+    db.dm().SUserADO.append(saved);
+
+    // Writes refused as on a read-only database file.
+    QSqlQuery(QSqlDatabase::database(db.dm().connectionName())).exec("PRAGMA query_only = ON");
+    for (const auto& [name, password] : {std::pair<QString, QString>{"legacy", "plain1"}, {"long", longPassword}}) {
+        TLoginForm form(messages);
+        form.spSkinEdit1->setText(name);
+        form.spSkinPasswordEdit1->setText(password);
+        form.namecrb->setChecked(true);
+        form.spSkinButton1Click();
+        EXPECT_EQ(form.frmShow(), 1) << name.toStdString();
+        EXPECT_EQ(LoginUserName, name);
+        EXPECT_EQ(db.dm().loginADO.findFirst({{"用户名", name}})->value(u"用户密码"), password); // as it was
+        EXPECT_EQ(db.dm().SUserADO.findFirst()->value(u"用户名"), "op");
+    }
+
+    // Writable again: the long clear text is replaced by a hash it signs in with from now on,
+    // and the reminder keeps only the hash.
+    QSqlQuery(QSqlDatabase::database(db.dm().connectionName())).exec("PRAGMA query_only = OFF");
+    TLoginForm form(messages);
+    form.spSkinEdit1->setText("long");
+    form.spSkinPasswordEdit1->setText(longPassword);
+    form.namecrb->setChecked(true);
+    form.spSkinButton1Click();
+    ASSERT_EQ(form.frmShow(), 1);
+    const QString stored = db.dm().loginADO.findFirst({{"用户名", "long"}})->value(u"用户密码");
+    EXPECT_TRUE(PasswordHash::isHash(stored));
+    EXPECT_TRUE(PasswordHash::verify(longPassword, stored));
+    EXPECT_EQ(db.dm().SUserADO.findFirst()->value(u"密码"), stored);
+    TLoginForm again(messages);
+    again.spSkinEdit1->setText("long");
+    again.spSkinPasswordEdit1->setText(longPassword);
+    EXPECT_EQ(again.checkPsw(), 1);
+}
+
 TEST_F(SignIn, RemembersTheSignInWithoutTheClearPassword)
 {
     {
@@ -149,6 +192,23 @@ TEST_F(SignIn, TheRightComesFromTheAccountNotTheRememberedRow)
     form.spSkinPasswordEdit1->setText("Op-Pass");
     EXPECT_EQ(form.checkPsw(), 1);
     EXPECT_EQ(LoginUserRight, "0");
+}
+
+TEST_F(SignIn, TheFormKeepsItsSizeAndPlaceWhenItShowsAnError)
+{
+    TLoginForm form(messages);
+    form.show();
+    const QRect shown = form.geometry();
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()); // a window manager cannot resize it either
+    for (const char* password : {"wrong", ""}) {
+        form.spSkinEdit1->setText("op");
+        form.spSkinPasswordEdit1->setText(password);
+        form.spSkinButton1Click();
+        QCoreApplication::processEvents(); // the layout's resize request, if any
+        EXPECT_FALSE(form.errorl->text().isEmpty());
+        EXPECT_EQ(form.geometry(), shown) << password;
+        EXPECT_LE(form.errorl->sizeHint().width(), form.errorl->width()); // the message fits
+    }
 }
 
 TEST_F(SignIn, StartUpGoesOnOnlyAfterASuccessfulSignIn)

@@ -5,6 +5,7 @@
 #include "LocalConfigPage.h"
 #include "LoginSession.h"
 #include "MainUnit.h"
+#include "OwnerPage.h"
 #include "ReportList.h"
 #include "CardReaderSim.h"
 #include "LocalConfig.h"
@@ -12,14 +13,23 @@
 #include "RollPanel.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessages.h"
+#include "Startup.h"
 #include "TempDatabase.h"
+#include "WidgetMessageService.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QDialog>
+#include <QTimer>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -82,6 +92,48 @@ TEST_F(MainWindow, OpensWithItsPagesAndSharedControls)
     EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join("\n").toStdString();
 }
 
+// The platform layer's rule for the title a window system receives (the X11 window name).
+struct PlatformTitle : QPlatformWindow {
+    using QPlatformWindow::formatWindowTitle;
+};
+
+TEST_F(MainWindow, CaptionsReachTheWindowSystemExactly)
+{
+    configureApplication(); // as the program starts
+    const auto shownCaption = [](QWidget& w) {
+        return w.windowHandle() ? PlatformTitle::formatWindowTitle(w.windowHandle()->title(), " \u2014 ")
+                                : QStringLiteral("(no window)");
+    };
+    auto main = open();
+    EXPECT_EQ(shownCaption(*main), "Corvenna   V1.33E");
+    for (QDialog* dialog : main->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->windowTitle().isEmpty())
+            continue;
+        dialog->show();
+        EXPECT_EQ(shownCaption(*dialog), dialog->windowTitle()) << dialog->objectName().toStdString();
+        dialog->hide();
+    }
+
+    // Message boxes, with a caption and plain.
+    WidgetMessageService boxes;
+    QStringList seen;
+    const auto closeAndNote = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            seen << shownCaption(*box);
+            // Room for the whole caption beside the title bar's icon and buttons.
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 120);
+            box->close();
+        });
+    };
+    closeAndNote();
+    boxes.show({QStringLiteral("x"), QStringLiteral("制卡提示"), MsgType::Information, mbOK, false});
+    closeAndNote();
+    boxes.show({QStringLiteral("x"), std::nullopt, MsgType::Information, mbOK, true});
+    EXPECT_EQ(seen, (QStringList{"制卡提示", "Vantrel"}));
+}
+
 TEST_F(MainWindow, AFailingCreationStepIsReportedAndTheWindowStillOpens)
 {
     QSqlQuery(QSqlDatabase::database(db.dm().connectionName())).exec("DROP TABLE config");
@@ -117,6 +169,47 @@ TEST_F(MainWindow, SortDirectionIsSharedAndFlipsAfterEveryClick)
     EXPECT_EQ(column(main->wuyelv, 0), QStringList({"65001", "65002", "65003"}));
     main->sortListByColumn(main->wuyelv, 0);
     EXPECT_EQ(column(main->wuyelv, 0), QStringList({"65003", "65002", "65001"}));
+}
+
+TEST_F(MainWindow, TheOperatorsPageChangeByMouseOrKeyboardRunsThePageChange)
+{
+    auto main = open();
+    ReportModel& staff = main->wuyelv->items();
+    const QStringList unsorted = {"65003", "65001", "65002"}, sorted = {"65001", "65002", "65003"};
+    const auto reset = [&](int page) {
+        main->mpc->setCurrentIndex(page); // from code: runs nothing
+        staff.setRows({{"65003"}, {"65001"}, {"65002"}});
+        SortAscending = false;
+    };
+    // 物业卡 (page 4) sorts its list when the operator enters it.
+    const struct {
+        const char* how;
+        int from;
+        std::function<void()> turn;
+    } cases[] = {
+        {"Ctrl+Tab", 3, [&] { QTest::keyClick(main->mpc->currentWidget(), Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+Tab in the search edit", 3,
+         [&] { QTest::keyClick(main->ownerPage->searchcon, Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+Tab in the owner list", 3,
+         [&] { QTest::keyClick(main->spSkinListViewYZ, Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+Shift+Tab", 5,
+         [&] { QTest::keyClick(main->mpc->currentWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"arrow on the tabs", 3, [&] { QTest::keyClick(main->mpc->tabBar(), Qt::Key_Right); }},
+        {"tab click", 0, [&] {
+             QTabBar* tabs = main->mpc->tabBar();
+             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+         }},
+    };
+    for (const auto& c : cases) {
+        reset(c.from);
+        c.turn();
+        EXPECT_EQ(main->mpc->currentIndex(), 4) << c.how;
+        EXPECT_EQ(column(main->wuyelv, 0), sorted) << c.how;
+    }
+    reset(3);
+    main->mpc->setCurrentIndex(4);
+    EXPECT_EQ(column(main->wuyelv, 0), unsorted);
+    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join("\n").toStdString();
 }
 
 TEST(SortComparers, TextAndNumberRules)

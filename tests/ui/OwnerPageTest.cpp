@@ -24,6 +24,7 @@
 #include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -290,6 +291,10 @@ TEST_F(OwnerPageTest, DetailPaneAndElevatorClick)
     const QRect second = page().yzkzqinfo->visualItemRect(page().yzkzqinfo->item(1));
     QTest::mouseClick(page().yzkzqinfo->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(items(page().lclb), QStringList{"5层"});
+    QTest::keyClick(page().yzkzqinfo, Qt::Key_Up); // the floors follow the keyboard too
+    EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
+    QTest::keyClick(page().yzkzqinfo, Qt::Key_Down);
+    EXPECT_EQ(items(page().lclb), QStringList{"5层"});
     page().yzkzqinfo->setCurrentRow(0);
     page().yzkzqinfoListBoxClick();
     EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
@@ -345,6 +350,78 @@ TEST_F(OwnerPageTest, DeleteNeedsRightsAsksAndRemovesOnlyTheOwnerRow)
     EXPECT_EQ(DM4->yuserADO.recordCount(), 1);
 }
 
+TEST_F(OwnerPageTest, SearchAndRefreshArePictureButtons)
+{
+    open();
+    for (const auto& [button, tip] : {std::pair{page().spSkinButton1, "搜索"}, std::pair{page().spSkinButton2, "刷新"}}) {
+        EXPECT_FALSE(button->icon().isNull()) << tip;
+        EXPECT_FALSE(button->icon().pixmap(16).isNull()) << tip;
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(tip));
+        EXPECT_TRUE(button->text().isEmpty());
+    }
+}
+
+TEST_F(OwnerPageTest, EveryButtonActsOnExactlyTheSelectedRow)
+{
+    // Rows written by other programs: twin numbers, a control character, bytes that are not
+    // UTF-8 and a NULL number. Found again by their texts, each would reach another row.
+    CardReaderSim sim;
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+    sim.insertCard(SimCard{});
+    addElevator(QStringLiteral("A"), QStringLiteral("5"));
+    const QMap<QString, QString> slot = {{"kzqname1", "A"}, {"lc1", floorText({0})}, {"顶层楼层1", "20"}};
+    const auto owner = [&](const QString& number, const QString& name) {
+        QMap<QString, QString> columns = slot;
+        columns.insert(QStringLiteral("卡号"), number);
+        columns.insert(QStringLiteral("姓名"), name);
+        addOwner(columns);
+    };
+    owner(QStringLiteral("007"), QStringLiteral("甲"));
+    owner(QStringLiteral("7"), QStringLiteral("乙"));
+    owner(QStringLiteral("7") + QChar(0x01), QStringLiteral("丙"));
+    owner(QStringLiteral("7"), QStringLiteral("丁"));
+    owner(QStringLiteral("x"), QStringLiteral("戊"));
+    owner(QStringLiteral("y"), QStringLiteral("己"));
+    QSqlQuery raw(QSqlDatabase::database(DM4->connectionName()));
+    ASSERT_TRUE(raw.exec(QStringLiteral("UPDATE UserIcinfo SET 卡号 = CAST(X'37FF' AS TEXT) WHERE 姓名 = '戊'")));
+    ASSERT_TRUE(raw.exec(QStringLiteral("UPDATE UserIcinfo SET 卡号 = NULL WHERE 姓名 = '己'")));
+    open();
+    const QStringList names = {"甲", "乙", "丙", "丁", "戊", "己"};
+    ASSERT_EQ(list().items().rowCount(), names.size());
+    const auto nameLine = [&] { return page().yzbasicinfo->toPlainText().section(u'\n', 1, 1); };
+
+    for (int r = 0; r < names.size(); ++r) {
+        clickRow(r);
+        EXPECT_EQ(nameLine(), QStringLiteral("姓名: ") + names[r]) << r;
+    }
+
+    // The card of the second "7" carries that owner: its card-issue row names 丁, not 乙.
+    clickRow(3);
+    page().spSkinButtonMakeyz->click();
+    EXPECT_EQ(messages.texts(), QStringList{"制作成功！"});
+    ASSERT_EQ(DM4->RecordADO.recordCount(), 1);
+    EXPECT_EQ(DM4->RecordADO.findFirst()->value(u"姓名"), QStringLiteral("丁"));
+
+    // Delete the rows one after another; the list and the table agree after each.
+    for (const QString& name : {"乙", "己", "戊", "丙", "丁"}) {
+        int row = -1;
+        for (int r = 0; r < list().items().rowCount(); ++r)
+            if (list().items().cell(r, 1) == name)
+                row = r;
+        ASSERT_GE(row, 0) << name.toStdString();
+        clickRow(row);
+        messages.answer(mrYes);
+        page().spSkinButtonDELyz->click();
+        EXPECT_EQ(DM4->yuserADO.recordCount({{QStringLiteral("姓名"), name}}), 0) << name.toStdString();
+        QStringList listed, stored;
+        for (int r = 0; r < list().items().rowCount(); ++r)
+            listed << list().items().cell(r, 1);
+        DM4->yuserADO.forEach({}, {QStringLiteral("姓名")}, [&](const Record& rec) { stored << rec.value(u"姓名"); });
+        EXPECT_EQ(listed, stored) << name.toStdString();
+    }
+    EXPECT_EQ(DM4->yuserADO.findFirst()->value(u"卡号"), QStringLiteral("007"));
+}
+
 TEST_F(OwnerPageTest, DialogsOpenAndTheModifiedRowIsShown)
 {
     addOwner({{"卡号", "4"}, {"姓名", "旧名"}});
@@ -354,6 +431,7 @@ TEST_F(OwnerPageTest, DialogsOpenAndTheModifiedRowIsShown)
     clickRow(0);
     dialogs.then([](QDialog&) {
         EXPECT_EQ(EditCardNo, QStringLiteral("4"));
+        EXPECT_EQ(EditRowId, DM4->yuserADO.findFirst()->rowId());
         Record row = *DM4->yuserADO.findFirst({{QStringLiteral("卡号"), QStringLiteral("4")}});
         row.setValue(u"姓名", QStringLiteral("新名"));
         DM4->yuserADO.post(row);

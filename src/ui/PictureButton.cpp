@@ -1,0 +1,23 @@
+#include "PictureButton.h"
+
+#include <QIcon>
+#include <QPushButton>
+
+void setPicture(QAbstractButton& button, const QString& themeIcon, QStyle::StandardPixmap fallback,
+                const QString& tooltip)
+{
+    QIcon icon = QIcon::fromTheme(themeIcon);
+    if (icon.isNull())
+        icon = button.style()->standardIcon(fallback, nullptr, &button);
+    button.setIcon(icon);
+    button.setToolTip(tooltip);
+}
+
+QPushButton* makePictureButton(const char* objectName, const QString& themeIcon, QStyle::StandardPixmap fallback,
+                               const QString& tooltip, QWidget* parent)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    setPicture(*button, themeIcon, fallback, tooltip);
+    return button;
+}

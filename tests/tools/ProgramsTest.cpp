@@ -1,0 +1,117 @@
+// The programs run as a user runs them: vantrel refusing a database file at start-up, and
+// vantrel-newdb ending every run with a message and a status, never with half a file.
+#include "DataModule.h"
+#include "PasswordHash.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QProcess::ExitStatus exit = QProcess::CrashExit;
+    QString errors;
+};
+
+Outcome run(const QString& program, const QStringList& arguments, const QString& dir, const QByteArray& input = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VANTREL_CONFIG"), dir + QStringLiteral("/vantrel.conf"));
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    return {p.exitCode(), p.exitStatus(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
+TEST(VantrelStartUp, RefusesAFileItCannotOpenNamingItAndLeavingItAsItWas)
+{
+    for (const QByteArray& content : {QByteArray(), QByteArray(4096, 'x')}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("CardDbase.mdb"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        const Outcome r = run(QStringLiteral(VANTREL_PROGRAM), {}, dir.path());
+        EXPECT_EQ(r.exit, QProcess::NormalExit);
+        EXPECT_EQ(r.status, 1) << content.size();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("CardDbase.mdb"))) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("不是本系统能打开的数据库"))) << r.errors.toStdString();
+        EXPECT_EQ(contentOf(path), content);
+    }
+}
+
+TEST(NewDatabaseTool, CreatesADatabaseForAnyPassword)
+{
+    QTemporaryDir dir;
+    const QString password = QStringLiteral("长") + QString(700, u'p'); // past what libcrypt takes
+    const Outcome r = run(QStringLiteral(VANTREL_NEWDB), {"--admin", "admin", "--password-stdin", "--port", "COM3", "--sample"},
+                      dir.path(), password.toUtf8() + '\n');
+    ASSERT_EQ(r.exit, QProcess::NormalExit);
+    ASSERT_EQ(r.status, 0) << r.errors.toStdString();
+    TDM4 dm(dir.filePath(QStringLiteral("CardDbase.mdb")));
+    EXPECT_TRUE(PasswordHash::verify(password, dm.loginADO.findFirst()->value(u"用户密码")));
+    EXPECT_EQ(dm.SyssetADO.findFirst()->value(u"ComPort"), QStringLiteral("COM3"));
+    // The sample: an owner allowed on the sample elevator.
+    const auto owner = dm.yuserADO.findFirst();
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->value(u"卡号"), QStringLiteral("1"));
+    EXPECT_EQ(dm.devADO.recordCount({{QStringLiteral("ControlName"), owner->value(u"kzqname1")}}), 1);
+
+    // Typed twice, as on a terminal (here through a pipe).
+    const Outcome twice = run(QStringLiteral(VANTREL_NEWDB), {"--admin", "a", "--file", "second.mdb"}, dir.path(),
+                              "pw 2\npw 2\n");
+    ASSERT_EQ(twice.status, 0) << twice.errors.toStdString();
+    TDM4 second(dir.filePath(QStringLiteral("second.mdb")));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("pw 2"), second.loginADO.findFirst()->value(u"用户密码")));
+}
+
+TEST(NewDatabaseTool, EveryFailureEndsWithAMessageAStatusAndNoFile)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("existing.mdb"));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+    f.close();
+    const struct {
+        const char* what;
+        QStringList arguments;
+        QByteArray input;
+        int status;
+        QString leftAlone; // a file that must stay as it was ("" : no file may appear)
+    } cases[] = {
+        {"no account name", {"--password-stdin"}, "pw\n", 2, ""},
+        {"no password", {"--admin", "a", "--password-stdin"}, "", 1, ""},
+        {"passwords differ", {"--admin", "a"}, "pw\nPW\n", 2, ""},
+        {"file exists", {"--admin", "a", "--password-stdin", "--file", existing}, "pw\n", 1, existing},
+        {"no such directory", {"--admin", "a", "--password-stdin", "--file", dir.filePath("no/such/x.mdb")}, "pw\n", 1, ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(QStringLiteral(VANTREL_NEWDB), c.arguments, dir.path(), c.input);
+        EXPECT_EQ(r.exit, QProcess::NormalExit) << c.what;
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_TRUE(r.errors.contains(QStringLiteral("vantrel-newdb: "))) << c.what << ": " << r.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("CardDbase.mdb")))) << c.what;
+        if (!c.leftAlone.isEmpty()) {
+            EXPECT_EQ(contentOf(c.leftAlone), QByteArray("keep")) << c.what;
+        }
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no"))));
+}
