@@ -1,5 +1,8 @@
 #include "Forms.h"
 
+#include "MainUnit.h"
+#include "TishiForm.h"
+
 #include <QDialog>
 
 QDialog* AdevForm = nullptr;
@@ -36,7 +39,10 @@ void createForms(QWidget* parent)
     fastForm = plainDialog(parent, "fastForm", QStringLiteral("快速制卡"));
     floorsetForm = plainDialog(parent, "floorsetForm", QStringLiteral("选择电梯及楼层"));
     ModifyzinfoForm = plainDialog(parent, "ModifyzinfoForm", QStringLiteral("修改用户"));
-    tishiform = plainDialog(parent, "tishiform", QStringLiteral("提示"));
+    if (auto* main = qobject_cast<TMainForm*>(parent))
+        tishiform = new Ttishiform(*main, parent);
+    else
+        tishiform = plainDialog(parent, "tishiform", QStringLiteral("制作电梯编号卡"));
     yezicForm = plainDialog(parent, "yezicForm", QStringLiteral("电梯编号卡"));
     AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡"));
     ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡"));

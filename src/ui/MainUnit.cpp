@@ -13,6 +13,7 @@
 #include "LocalConfigPage.h"
 #include "LocalSettings.h"
 #include "LoginSession.h"
+#include "MainDecoderHost.h"
 #include "PortSearch.h"
 #include "OwnerPage.h"
 #include "PropertyPage.h"
@@ -78,6 +79,7 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     buildStatusBar();
     connectSorting();
     connectSettingsPage();
+    connectReadCardPage();
 
     // The page change runs only when the operator picks a tab, never when code sets the page.
     connect(mpc->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
@@ -162,6 +164,22 @@ void TMainForm::connectSettingsPage()
     connect(page->sx1, &QCheckBox::toggled, this, ErrorGuard::guarded([this] { sx1Click(); }));
     connect(page->sx2, &QCheckBox::toggled, this, ErrorGuard::guarded([this] { sx2Click(); }));
 }
+
+void TMainForm::connectReadCardPage()
+{
+    connect(readCardPage->spSkinButton30, &QPushButton::clicked, this,
+            ErrorGuard::guarded([this] { spSkinButton30Click(); }));
+    connect(readCardPage->spSkinButton32, &QPushButton::clicked, this,
+            ErrorGuard::guarded([this] { spSkinButton32Click(); }));
+}
+
+void TMainForm::spSkinButton30Click()
+{
+    MainDecoderHost host(*this);
+    ReadAndShowCard(host);
+}
+
+void TMainForm::spSkinButton32Click() { iccontent->clear(); }
 
 void TMainForm::LoadLocalSet()
 {
