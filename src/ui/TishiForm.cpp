@@ -33,6 +33,8 @@ Ttishiform::Ttishiform(TMainForm& main, QWidget* parent)
     spSkinDateEdit1->setCalendarPopup(true);
     spSkinDateEdit1->setDate(Clock::current().now().date());
     spSkinTimeEdit1->setDisplayFormat(QString::fromLatin1(RegionalFormat::LongTimePattern));
+    spSkinDateEdit1->setMinimumWidth(140);
+    spSkinTimeEdit1->setMinimumWidth(140);
     Timer1Timer();
 
     auto* clock = new QGridLayout(spSkinGroupBox1);
