@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include "FloorsetForm.h"
 #include "MainUnit.h"
 #include "TishiForm.h"
 
@@ -33,16 +34,17 @@ QDialog* plainDialog(QWidget* parent, const char* name, const QString& title)
 
 void createForms(QWidget* parent)
 {
+    // The dialogs with their own work talk to the main window (messages, dialogs, lists).
+    TMainForm* main = qobject_cast<TMainForm*>(parent);
+    if (!main)
+        main = MainForm;
     AdevForm = plainDialog(parent, "AdevForm", QStringLiteral("添加电梯"));
     ModifdevForm = plainDialog(parent, "ModifdevForm", QStringLiteral("修改电梯"));
     AyzinfoForm = plainDialog(parent, "AyzinfoForm", QStringLiteral("添加用户"));
     fastForm = plainDialog(parent, "fastForm", QStringLiteral("快速制卡"));
-    floorsetForm = plainDialog(parent, "floorsetForm", QStringLiteral("选择电梯及楼层"));
+    floorsetForm = new TfloorsetForm(*main, parent);
     ModifyzinfoForm = plainDialog(parent, "ModifyzinfoForm", QStringLiteral("修改用户"));
-    if (auto* main = qobject_cast<TMainForm*>(parent))
-        tishiform = new Ttishiform(*main, parent);
-    else
-        tishiform = plainDialog(parent, "tishiform", QStringLiteral("制作电梯编号卡"));
+    tishiform = new Ttishiform(*main, parent);
     yezicForm = plainDialog(parent, "yezicForm", QStringLiteral("电梯编号卡"));
     AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡"));
     ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡"));

@@ -2,6 +2,7 @@
 #include "TishiForm.h"
 
 #include "DevNoCard.h"
+#include "DeviceRecords.h"
 #include "ErrorGuard.h"
 #include "MainUnit.h"
 #include "RegionalFormat.h"
@@ -61,11 +62,7 @@ Ttishiform::Ttishiform(TMainForm& main, QWidget* parent)
     Timer1->start();
 }
 
-void Ttishiform::setElevatorSource(SelectedElevator selected, ElevatorLookup lookup)
-{
-    m_selected = std::move(selected);
-    m_lookup = std::move(lookup);
-}
+void Ttishiform::setSelectedElevator(SelectedElevator selected) { m_selected = std::move(selected); }
 
 void Ttishiform::showEvent(QShowEvent* event)
 {
@@ -82,11 +79,16 @@ void Ttishiform::spSkinButton1Click()
 {
     m_main.operationView().setProgress(0);
     const QString name = m_selected ? m_selected() : QString();
-    if (name.isEmpty() || !m_lookup)
+    if (name.isEmpty())
         return;
     const DevNoClock clock{spSkinGroupBox1->isChecked(), RegionalFormat::shortDate(spSkinDateEdit1->date()),
                            RegionalFormat::longTime(spSkinTimeEdit1->time())};
-    MakeDevNoCard(m_host, [&] { return m_lookup(name); }, clock);
+    const auto device = [&name] {
+        TDeviceinfo info;
+        GetDeviceInfo(name, info);
+        return info;
+    };
+    MakeDevNoCard(m_host, device, clock);
     close();
 }
 

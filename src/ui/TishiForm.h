@@ -2,7 +2,6 @@
 // 电梯编号, optionally with the date and time that set the controller's clock.
 #pragma once
 
-#include "DeviceInfo.h"
 #include "MainCardHost.h"
 
 #include <QDialog>
@@ -20,11 +19,9 @@ class Ttishiform : public QDialog {
 public:
     explicit Ttishiform(TMainForm& main, QWidget* parent = nullptr);
 
-    // Where the elevator comes from: the caption of the selected elevator (empty when none) and
-    // the elevator record of a caption.
+    // The caption of the elevator selected on the page 电梯编号 (empty when none is selected).
     using SelectedElevator = std::function<QString()>;
-    using ElevatorLookup = std::function<TDeviceinfo(const QString& name)>;
-    void setElevatorSource(SelectedElevator selected, ElevatorLookup lookup);
+    void setSelectedElevator(SelectedElevator selected);
 
     void spSkinButton1Click(); // 制作
     void spSkinButton2Click(); // 取消
@@ -44,5 +41,4 @@ private:
     TMainForm& m_main;
     MainCardHost m_host;
     SelectedElevator m_selected;
-    ElevatorLookup m_lookup;
 };

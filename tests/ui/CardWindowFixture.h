@@ -8,6 +8,7 @@
 #include "CardReaderSim.h"
 #include "DataModule.h"
 #include "DeviceInfo.h"
+#include "DeviceRecords.h"
 #include "Forms.h"
 #include "LocalConfig.h"
 #include "LoginSession.h"
@@ -108,15 +109,26 @@ protected:
         d.gg = QStringLiteral("1");
         return d;
     }
+    // Stores the elevator and selects it for the dialog.
     void selectElevator(const TDeviceinfo& device)
     {
-        tishi().setElevatorSource([name = device.ConName] { return name; },
-                                  [device](const QString&) { return device; });
+        if (DM4->devADO.recordCount({{QStringLiteral("ControlName"), device.ConName}}) == 0)
+            AddDevice(device);
+        tishi().setSelectedElevator([name = device.ConName] { return name; });
     }
     void makeDevNoCard()
     {
         selectElevator(elevator());
         tishi().spSkinButton1->click();
+    }
+    // Card requests the reader received (each is answered, so none is still on its way when the
+    // operation has returned; the closing beep may be).
+    size_t cardRequests() const
+    {
+        size_t n = 0;
+        for (const Bytes& frame : sim.received())
+            n += frame.size() > 2 && frame[2] == 0x14;
+        return n;
     }
     Block block(int k) const { return sim.card()->blocks[size_t(cardBlock(k))]; }
 

@@ -65,10 +65,10 @@ TEST_F(ReadCardPageTest, PartialReadingsAreNeverDecoded)
     // A sector range the image cannot hold: refused before the port opens.
     main->iccontent->clear();
     DM4->SyssetADO.editFirst([](Record& r) { r.setValue(u"eSec", QStringLiteral("9")); });
-    const size_t frames = sim.received().size();
+    const size_t requests = cardRequests();
     read();
     EXPECT_EQ(memoLines(), reading({"错误：读取IC信息失败！"}));
-    EXPECT_EQ(sim.received().size(), frames);
+    EXPECT_EQ(cardRequests(), requests);
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 

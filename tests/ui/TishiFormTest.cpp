@@ -42,19 +42,27 @@ TEST_F(TishiFormTest, ClockBoxesResultsAndFailures)
 
     // No elevator selected: nothing happens.
     messages.clear();
-    tishi().setElevatorSource([] { return QString(); }, [](const QString&) { return elevator(); });
-    size_t frames = sim.received().size();
+    tishi().setSelectedElevator([] { return QString(); });
+    size_t requests = cardRequests();
     tishi().spSkinButton1->click();
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_EQ(sim.received().size(), frames);
+    EXPECT_EQ(cardRequests(), requests);
 
     // A controller number that is not a number: the error box, no write, progress 20, still open.
     tishi().show();
-    selectElevator(elevator(QStringLiteral("abc")));
+    TDeviceinfo bad = elevator(QStringLiteral("abc"));
+    bad.ConName = QStringLiteral("2号梯");
+    selectElevator(bad);
     tishi().spSkinButton1->click();
     EXPECT_EQ(messages.errors().size(), 1);
-    EXPECT_EQ(sim.received().size(), frames);
+    EXPECT_EQ(cardRequests(), requests);
     EXPECT_EQ(main->ProgressBar1->value(), 20);
+    EXPECT_TRUE(tishi().isVisible());
+    // The same for an elevator whose row went away behind the list.
+    tishi().setSelectedElevator([] { return QStringLiteral("已删除"); });
+    tishi().spSkinButton1->click();
+    EXPECT_EQ(messages.errors().size(), 2);
+    EXPECT_EQ(cardRequests(), requests);
     EXPECT_TRUE(tishi().isVisible());
 
     // No reader behind the port.
