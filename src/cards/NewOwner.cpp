@@ -4,6 +4,8 @@
 #include "DataModule.h"
 #include "RegionalFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString ColCardNo = QStringLiteral("卡号");
@@ -82,14 +84,12 @@ QString WeekdayMaskText(const std::array<bool, 7>& mondayToSunday)
     return mask;
 }
 
-StoredOwner SaveNewOwner(const NewOwner& o, const Tlsdev& owner)
+void writeOwnerColumns(Record& row, const NewOwner& o, const Tlsdev& owner)
 {
-    Record row = DM4->yuserADO.newRecord();
     row.setValue(u"卡号", o.cardNo);
     row.setValue(u"姓名", o.name);
     row.setValue(u"住址", o.address);
     row.setValue(u"电话", o.tel);
-    row.setValue(u"注销", QStringLiteral("1"));
     row.setValue(u"有效次数", o.countLimit ? o.count : QString());
     row.setValue(u"有效日期", o.dateLimit ? o.date : QString());
     row.setValue(u"限制类型", QString(o.countLimit ? u'1' : u'0') + QChar(o.dateLimit ? u'1' : u'0'));
@@ -111,6 +111,24 @@ StoredOwner SaveNewOwner(const NewOwner& o, const Tlsdev& owner)
         row.setValue(slotColumn("顶层楼层", n), QString::number(owner.devtop[s]));
     }
     row.setValue(u"PassNew", o.pinOn ? o.pin : QString());
+}
+
+std::optional<QString> checkOwnerLimits(const NewOwner& o)
+{
+    if (o.weekLimit && std::find(o.days.begin(), o.days.end(), true) == o.days.end())
+        return QStringLiteral("星期选项请至少勾选一天!");
+    if (o.countLimit && (!allDigits(o.count) || o.count.size() > 4))
+        return QStringLiteral("有效次数请输入1-4位数字!");
+    if (o.pinOn && (!allDigits(o.pin) || o.pin.size() != 4))
+        return QStringLiteral("请输入4位数字密码!");
+    return std::nullopt;
+}
+
+StoredOwner SaveNewOwner(const NewOwner& o, const Tlsdev& owner)
+{
+    Record row = DM4->yuserADO.newRecord();
+    writeOwnerColumns(row, o, owner);
+    row.setValue(u"注销", QStringLiteral("1"));
     const Record stored = DM4->yuserADO.append(row);
     return {stored.rowId(), {o.cardNo, o.name, o.address, o.tel, row.value(u"有效日期"), row.value(u"有效次数")}};
 }

@@ -4,6 +4,8 @@
 
 #include "ElevatorSlots.h"
 
+class Record;
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -55,6 +57,14 @@ struct StoredOwner {
     qint64 rowId = -1;
     QStringList listCells;
 };
+
+// Sets every column the owner dialogs edit (all but 注销, PassDev, PassNo and PassCount) from the
+// owner and the eight slots; the creation date and time become the current ones.
+void writeOwnerColumns(Record& row, const NewOwner& owner, const Tlsdev& lifts);
+
+// The warning (caption "警告") for limits no card can carry, or nothing: a weekday limit without
+// a day, a use count that is not 1 to 4 digits, a ride PIN that is not exactly 4 digits.
+std::optional<QString> checkOwnerLimits(const NewOwner& owner);
 
 // Appends the wizard's owner with the eight slots. A failing write raises DataError.
 StoredOwner SaveNewOwner(const NewOwner& owner, const Tlsdev& lifts);

@@ -3,6 +3,7 @@
 
 #include "Conversions.h"
 #include "ErrorGuard.h"
+#include "FloorItemList.h"
 #include "MainUnit.h"
 #include "Widgets.h"
 
@@ -47,13 +48,7 @@ TfloorsetForm::TfloorsetForm(TMainForm& main, QWidget* parent)
     devinfolist->setSelectionMode(QAbstractItemView::SingleSelection);
     devinfolist->setFixedWidth(180);
 
-    // Five floors to a row.
-    lc->setFlow(QListView::LeftToRight);
-    lc->setWrapping(true);
-    lc->setResizeMode(QListView::Adjust);
-    lc->setGridSize(QSize(76, 24));
-    lc->setSelectionMode(QAbstractItemView::NoSelection);
-    lc->setMinimumSize(5 * 76 + 24, 300);
+    FloorItemList::setUp(*lc);
 
     auto* lifts = named(new QGroupBox(QStringLiteral("电梯列表")), "spSkinGroupBox2");
     (new QVBoxLayout(lifts))->addWidget(devinfolist);
@@ -117,18 +112,7 @@ void TfloorsetForm::showFloorsOfSelected()
         return;
     const int under = strToInt(selected.first()->text(ColUnder));
     const int top = strToInt(selected.first()->text(ColTop));
-    lc->clear();
-    const QStringList texts = floorItemTexts(top, under);
-    for (int k = 0; k < texts.size(); ++k) {
-        auto* item = new QListWidgetItem(texts[k], lc);
-        // A card holds 64 floor positions: the floors past them are shown but cannot be chosen.
-        if (k < FloorMaskItems) {
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        } else {
-            item->setFlags(Qt::NoItemFlags);
-        }
-    }
+    FloorItemList::fill(*lc, top, under);
 }
 
 void TfloorsetForm::devinfolistClick()
@@ -140,10 +124,7 @@ void TfloorsetForm::devinfolistClick()
 
 void TfloorsetForm::spSkinCheckBox1Click()
 {
-    const Qt::CheckState state = spSkinCheckBox1->isChecked() ? Qt::Checked : Qt::Unchecked;
-    for (int k = 0; k < lc->count(); ++k)
-        if (lc->item(k)->flags() & Qt::ItemIsUserCheckable)
-            lc->item(k)->setCheckState(state);
+    FloorItemList::tickAll(*lc, spSkinCheckBox1->isChecked());
 }
 
 void TfloorsetForm::spSkinButton1Click()

@@ -2,6 +2,8 @@
 
 #include "FloorsetForm.h"
 #include "MainUnit.h"
+#include "ModifyzinfoForm.h"
+#include "ModlcForm.h"
 #include "TishiForm.h"
 
 #include <QDialog>
@@ -21,6 +23,7 @@ QDialog* zxwuyeForm = nullptr;
 QDialog* SupperSet = nullptr;
 
 QString EditCardNo;
+int CurDevIndex = 0;
 
 namespace {
 QDialog* plainDialog(QWidget* parent, const char* name, const QString& title)
@@ -43,12 +46,12 @@ void createForms(QWidget* parent)
     AyzinfoForm = plainDialog(parent, "AyzinfoForm", QStringLiteral("添加用户"));
     fastForm = plainDialog(parent, "fastForm", QStringLiteral("快速制卡"));
     floorsetForm = new TfloorsetForm(*main, parent);
-    ModifyzinfoForm = plainDialog(parent, "ModifyzinfoForm", QStringLiteral("修改用户"));
+    ModifyzinfoForm = new TModifyzinfoForm(*main, parent);
     tishiform = new Ttishiform(*main, parent);
     yezicForm = plainDialog(parent, "yezicForm", QStringLiteral("电梯编号卡"));
     AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡"));
     ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡"));
-    ModlcForm = plainDialog(parent, "ModlcForm", QStringLiteral("修改楼层"));
+    ModlcForm = new TModlcForm(parent);
     zxwuyeForm = plainDialog(parent, "zxwuyeForm", QStringLiteral("注销物业卡"));
     SupperSet = plainDialog(parent, "SupperSet", QStringLiteral("出厂设置"));
 }

@@ -23,6 +23,8 @@ extern QDialog* SupperSet;
 
 // The owner the modify-owner dialog edits; set by the caller before showing it.
 extern QString EditCardNo;
+// The elevator slot (1..8) of that owner whose floors the floor editing dialog edits.
+extern int CurDevIndex;
 
 // Creates every dialog in start-up order, owned by parent.
 void createForms(QWidget* parent);

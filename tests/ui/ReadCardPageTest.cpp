@@ -2,11 +2,13 @@
 // partial readings that are never decoded, and owner and elevator-number cards end to end.
 #include "CardWindowFixture.h"
 #include "MainCardHost.h"
+#include "ModifyzinfoForm.h"
 #include "OwnerRows.h"
 #include "ReportList.h"
 #include "UserCardFlow.h"
 
 #include <QDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -124,17 +126,19 @@ TEST_F(ReadCardPageTest, CopiedOwnerCardRewrittenFromTheDialogOnly)
     sim.insertCard(card);
     const Block storage = block(13);
 
-    // The modify dialog writes the card (its 写卡) and the owner's name changed meanwhile.
-    dialogs.then([&](QDialog&) {
+    // In the modify dialog the operator corrects the name and presses 写卡.
+    dialogs.then([&](QDialog& d) {
         EXPECT_EQ(EditCardNo, QStringLiteral("258"));
         EXPECT_EQ(CopiedCardFlag, -1);
-        DM4->yuserADO.editFirst([](Record& r) { r.setValue(u"姓名", QStringLiteral("李四四")); });
-        MakeUserCard(host, EditCardNo);
-        return int(QDialog::Accepted);
+        auto& modify = static_cast<TModifyzinfoForm&>(d);
+        modify.show();
+        modify.YzName->setText(QStringLiteral("李四四"));
+        modify.spSkinButton3->click();
+        return modify.result();
     });
     read();
     ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
-    EXPECT_EQ(messages.texts(), (QStringList{"此用户卡可能已被复制！！！", "制作成功！"}));
+    EXPECT_EQ(messages.texts(), (QStringList{"此用户卡可能已被复制！！！", "修改用户信息成功!", "制作成功！"}));
     EXPECT_TRUE(messages.shown().front().plain);
     EXPECT_EQ(dialogs.shown(), QStringList{"ModifyzinfoForm"});
     EXPECT_EQ(CopiedCardFlag, 0);
