@@ -5,23 +5,16 @@
 #include "Conversions.h"
 #include "DevNoCard.h"
 #include "DeviceInfo.h"
+#include "DeviceRows.h"
 
 using namespace cardtest;
 
 namespace {
 
+// The examples' elevator, with clock texts that the builder must empty.
 TDeviceinfo elevator(const QString& conno)
 {
-    TDeviceinfo d;
-    d.conno = conno;
-    d.ConName = QStringLiteral("1号梯");
-    d.Con_sxtime = QStringLiteral("5");
-    d.Con_dxtime = QStringLiteral("1");
-    d.Con_kzqtime = QStringLiteral("5");
-    d.Con_fkldtime = QStringLiteral("120");
-    d.dixia = QStringLiteral("4");
-    d.ding = QStringLiteral("56");
-    d.gg = QStringLiteral("1");
+    TDeviceinfo d = testrows::sampleElevator(conno);
     d.ConDate = QStringLiteral("2016/02/26");
     d.ConTime = QStringLiteral("14:30:15");
     return d;

@@ -8,6 +8,7 @@
 #include "CardReaderSim.h"
 #include "DataModule.h"
 #include "DeviceInfo.h"
+#include "DeviceRows.h"
 #include "DeviceRecords.h"
 #include "Forms.h"
 #include "LocalConfig.h"
@@ -94,21 +95,7 @@ protected:
 
     Ttishiform& tishi() { return *static_cast<Ttishiform*>(tishiform); }
 
-    // The elevator "1号梯": controller 3, times 5, 1, 5 and 120, floors 4, 56 and 1.
-    static TDeviceinfo elevator(const QString& conno = QStringLiteral("3"))
-    {
-        TDeviceinfo d;
-        d.ConName = QStringLiteral("1号梯");
-        d.conno = conno;
-        d.Con_sxtime = QStringLiteral("5");
-        d.Con_dxtime = QStringLiteral("1");
-        d.Con_kzqtime = QStringLiteral("5");
-        d.Con_fkldtime = QStringLiteral("120");
-        d.dixia = QStringLiteral("4");
-        d.ding = QStringLiteral("56");
-        d.gg = QStringLiteral("1");
-        return d;
-    }
+    static TDeviceinfo elevator(const QString& conno = QStringLiteral("3")) { return testrows::sampleElevator(conno); }
     // Stores the elevator and selects it for the dialog.
     void selectElevator(const TDeviceinfo& device)
     {
