@@ -247,14 +247,13 @@ void TModifyzinfoForm::spSkinButton8Click()
         m_main.spSkinMessage1.MessageDlg(QStringLiteral("请选中一部电梯!"), Hint, MsgType::Warning, mbOK);
         return;
     }
-    // The highest slot of that name, as the floor list shows one item per name.
-    for (int n = Tlsdev::Slots; n >= 1; --n) {
-        if (lsdev.devname[size_t(n - 1)] == item->text()) {
+    // The highest slot of that name. An item whose slot was freed with another of the same name
+    // has none: the floor dialog must not open on the slot edited before.
+    CurDevIndex = 0;
+    for (int n = Tlsdev::Slots; n >= 1 && CurDevIndex == 0; --n)
+        if (lsdev.devname[size_t(n - 1)] == item->text())
             CurDevIndex = n;
-            break;
-        }
-    }
-    if (ModlcForm)
+    if (CurDevIndex != 0 && ModlcForm)
         m_main.dialogs().showModal(*ModlcForm);
 }
 

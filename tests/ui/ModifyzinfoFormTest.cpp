@@ -347,6 +347,10 @@ TEST_F(ModifyzinfoFormTest, ElevatorButtons)
     messages.answer(mrYes);
     d.ClearFloor->click();
     EXPECT_EQ(d.kzqListView->count(), 7);
+    // The other item of that name no longer has a slot: no floor dialog on the slot edited before.
+    selectElevator(QStringLiteral("A"));
+    d.spSkinButton8->click();
+    EXPECT_EQ(dialogs.shown(), QStringList{"ModlcForm"});
     messages.clear();
     d.spSkinButton1->click();
     EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
