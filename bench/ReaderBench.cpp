@@ -4,6 +4,7 @@
 // out of both figures.
 #include "CardIO.h"
 #include "CardReaderSim.h"
+#include "LineTime.h"
 #include "LocalConfig.h"
 #include "OperationView.h"
 #include "ReaderCommands.h"
@@ -19,29 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The reply length of each card reader-writer command the operations send (the beep has none).
-std::size_t replyLength(std::uint8_t cmd)
-{
-    switch (cmd) {
-    case 0x14: case 0x11: return 9;
-    case 0x12: return 22;
-    case 0x15: return 6;
-    default: return 0;
-    }
-}
-
-double lineMs(const std::vector<Bytes>& frames, int baud, bool cardReader)
-{
-    std::size_t bytes = 0;
-    for (const Bytes& f : frames) {
-        bytes += f.size();
-        if (cardReader)
-            bytes += replyLength(f[2]);
-        else
-            bytes += f[1] == 0xFF ? 22 : 256;
-    }
-    return double(bytes) * 10.0 * 1000.0 / baud;
-}
+using linetime::lineMs;
 
 struct Setup {
     QTemporaryDir dir;

@@ -3,6 +3,10 @@
 
 #include "Conversions.h"
 #include "DataModule.h"
+#include "NewOwner.h"
+
+#include <algorithm>
+#include <vector>
 
 #include <functional>
 #include <optional>
@@ -14,9 +18,6 @@ namespace {
 const QString ColCardNo = QStringLiteral("卡号");
 
 QString slotColumn(const char* prefix, int k) { return QString::fromUtf8(prefix) + QString::number(k); }
-
-// Above this many owners the proposal trusts NextCardNo without probing.
-constexpr int ProbeLimit = 20000;
 
 } // namespace
 
@@ -186,6 +187,46 @@ OwnerList LoadUserList()
     return list;
 }
 
+namespace {
+
+// Mode 2: the first free number from NextCardNo below the card limit, else the first free one
+// from 1, else the first free one past the limit (which the dialogs then refuse).
+int proposeFreeCardNo()
+{
+    int candidate = std::max(NextCardNo, 1);
+    // The usual case: NextCardNo or a number just after it is free.
+    for (int probe = 0; probe < 16 && candidate < CardNoLimit; ++probe, ++candidate)
+        if (!ownerCardNoTaken(candidate))
+            return candidate;
+    // Crowded: one pass over the numbers in use.
+    std::vector<char> used(size_t(CardNoLimit), 0);
+    DM4->yuserADO.forEachRaw({}, {ColCardNo}, [&](const QByteArrayView* cells, int) {
+        const QByteArrayView t = cells[0].trimmed();
+        if (t.isEmpty() || t.size() > 5)
+            return;
+        int n = 0;
+        for (char c : t) {
+            if (c < '0' || c > '9')
+                return;
+            n = n * 10 + (c - '0');
+        }
+        if (n < CardNoLimit)
+            used[size_t(n)] = 1;
+    });
+    for (int c = std::min(candidate, CardNoLimit); c < CardNoLimit; ++c)
+        if (!used[size_t(c)])
+            return c;
+    for (int c = 1; c < std::min(candidate, CardNoLimit); ++c)
+        if (!used[size_t(c)])
+            return c;
+    candidate = std::max(candidate, CardNoLimit);
+    while (ownerCardNoTaken(candidate))
+        ++candidate;
+    return candidate;
+}
+
+} // namespace
+
 int GetNewUserCardNo(int& mode)
 {
     if (mode != 1 && mode != 2)
@@ -195,17 +236,14 @@ int GetNewUserCardNo(int& mode)
         const int count = DM4->yuserADO.recordCount();
         if (count == 0)
             return 1;
-        if (mode == 2 && count >= ProbeLimit)
-            return result;
-        int candidate = mode == 2 ? NextCardNo : 1;
+        if (mode == 2) {
+            NextCardNo = proposeFreeCardNo();
+            return NextCardNo;
+        }
         // At most count numbers are taken, so one of count + 1 candidates is free.
-        for (int probe = 0; probe <= count; ++probe, ++candidate) {
-            if (DM4->yuserADO.recordCount({{ColCardNo, QString::number(candidate)}}) == 0) {
-                NextCardNo = candidate;
+        for (int candidate = 1; candidate <= count + 1; ++candidate) {
+            if (DM4->yuserADO.recordCount({{ColCardNo, QString::number(candidate)}}) == 0)
                 return candidate;
-            }
-            if (mode == 2)
-                NextCardNo = candidate + 1;
         }
     } catch (const DataError&) {
         // A failing data access leaves the proposal reached so far.

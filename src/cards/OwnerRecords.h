@@ -77,7 +77,8 @@ struct OwnerList {
 // Reads the owner list and sets NextCardNo.
 OwnerList LoadUserList();
 
-// Proposes an owner card number. Mode 2 (the dialogs): NextCardNo, moved past numbers that are
-// taken while the table holds fewer than 20000 owners (unchecked from then on); 1 for an empty
-// table. Mode 1: the first free number from 1. Any other mode: NextCardNo unchecked.
+// Proposes an owner card number. Mode 2 (the dialogs): the first number from NextCardNo that no
+// owner holds (compared by value), below 65000 while any number there is free (then searched from
+// 1); NextCardNo follows it. 1 for an empty table. Mode 1: the first free number from 1. Any other
+// mode: NextCardNo unchecked.
 int GetNewUserCardNo(int& mode);

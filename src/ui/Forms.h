@@ -26,6 +26,8 @@ extern QString EditCardNo;
 // The row id of that owner's row when the caller knows it (a list row), else -1: the dialog then
 // edits exactly that row, even where another row has the same card number.
 extern qint64 EditRowId;
+// The elevator slot (1..8) of that owner whose floors the floor editing dialog edits.
+extern int CurDevIndex;
 
 // Creates every dialog in start-up order, owned by parent.
 void createForms(QWidget* parent);

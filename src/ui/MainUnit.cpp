@@ -13,6 +13,7 @@
 #include "LocalConfigPage.h"
 #include "LocalSettings.h"
 #include "LoginSession.h"
+#include "MainDecoderHost.h"
 #include "PortSearch.h"
 #include "OwnerPage.h"
 #include "PageControl.h"
@@ -80,6 +81,7 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     buildStatusBar();
     connectSorting();
     connectSettingsPage();
+    connectReadCardPage();
 
     // The page change runs when the operator turns the page (by mouse or keyboard), never when
     // code sets the page.
@@ -160,6 +162,22 @@ void TMainForm::connectSettingsPage()
     connect(page->sx1, &QCheckBox::toggled, this, ErrorGuard::guarded([this] { sx1Click(); }));
     connect(page->sx2, &QCheckBox::toggled, this, ErrorGuard::guarded([this] { sx2Click(); }));
 }
+
+void TMainForm::connectReadCardPage()
+{
+    connect(readCardPage->spSkinButton30, &QPushButton::clicked, this,
+            ErrorGuard::guarded([this] { spSkinButton30Click(); }));
+    connect(readCardPage->spSkinButton32, &QPushButton::clicked, this,
+            ErrorGuard::guarded([this] { spSkinButton32Click(); }));
+}
+
+void TMainForm::spSkinButton30Click()
+{
+    MainDecoderHost host(*this);
+    ReadAndShowCard(host);
+}
+
+void TMainForm::spSkinButton32Click() { iccontent->clear(); }
 
 void TMainForm::LoadLocalSet()
 {

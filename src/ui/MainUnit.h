@@ -79,6 +79,8 @@ public:
     void mpcChange(int index);
     void spSkinButton9Click();   // 系统配置: 保存
     void spSkinButtonEx1Click(); // 系统配置: 扫描串口
+    void spSkinButton30Click();  // 读卡信息: 读取IC卡信息
+    void spSkinButton32Click();  // 读卡信息: 清空内容
     void sx1Click();
     void sx2Click();
     void Testallserial();
@@ -110,6 +112,7 @@ private:
     void buildStatusBar();
     void connectSorting();
     void connectSettingsPage();
+    void connectReadCardPage();
     void LoadLocalSet();
     void storeSwitch(const QString& column, const QString& value);
 

@@ -134,6 +134,21 @@ void TOwnerPage::LoadUserList()
     clearDetails();
 }
 
+void TOwnerPage::refreshOwner(const QString& cardNo)
+{
+    clearDetails();
+    const auto owner = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), cardNo}});
+    if (!owner)
+        return;
+    ReportModel& rows = spSkinListViewYZ->items();
+    int row = rows.findRowId(owner->rowId());
+    for (int r = 0; row < 0 && r < rows.rowCount(); ++r)
+        if (rows.rowId(r) < 0 && rows.cell(r, 0) == cardNo)
+            row = r;
+    if (row >= 0)
+        rows.setRow(row, {owner->value(u"卡号"), owner->value(u"姓名"), owner->value(u"住址")});
+}
+
 void TOwnerPage::showDetails(const OwnerDetails& details)
 {
     m_details = details;

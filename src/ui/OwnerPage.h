@@ -24,6 +24,9 @@ public:
     // Reloads the owner list, sets NextCardNo and clears the detail pane.
     void LoadUserList();
     void clearDetails();
+    // Shows the stored texts of the owner with this card number in its list row (after an edit
+    // elsewhere) and clears the detail pane.
+    void refreshOwner(const QString& cardNo);
     // Fills the detail pane from the selected owner row.
     void ShowUserInfo();
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class QPushButton;
 class ReportList;
 
 class TReadCardPage : public QWidget {
@@ -12,5 +13,7 @@ public:
     explicit TReadCardPage(QWidget* parent = nullptr);
 
     QPlainTextEdit* iccontent;
+    QPushButton* spSkinButton30; // 读取IC卡信息
+    QPushButton* spSkinButton32; // 清空内容
     ReportList* RecordListView;
 };

@@ -183,7 +183,7 @@ TEST_F(OwnerRecordsTest, LoadUserListListsRowsAndProposesTheNextNumber)
     EXPECT_EQ(GetNewUserCardNo(other), 5); // unchecked
 }
 
-TEST_F(OwnerRecordsTest, LargeTablesAreNotProbed)
+TEST_F(OwnerRecordsTest, LargeTablesAreProbedToo)
 {
     DM4->transaction([] {
         for (int n = 1; n <= 20000; ++n) {
@@ -194,7 +194,7 @@ TEST_F(OwnerRecordsTest, LargeTablesAreNotProbed)
     });
     NextCardNo = 10;
     int mode = 2;
-    EXPECT_EQ(GetNewUserCardNo(mode), 10);
+    EXPECT_EQ(GetNewUserCardNo(mode), 20001);
     EXPECT_EQ(LoadUserList().nextCardNo, 20001);
 }
 

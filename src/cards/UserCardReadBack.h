@@ -1,0 +1,13 @@
+// Reading an owner card (type 02) back: its lines in the memo, then the modify-owner dialog on
+// that owner, with cards written the copied-card way while a card marked as copied is edited.
+#pragma once
+
+struct TCinfo;
+class CardDecoderHost;
+
+// Appends the owner card's lines, then opens the modify-owner dialog on its card number and
+// brings the owner list up to date. While the dialog is open for a card whose copied-card mark
+// is set, CopiedCardFlag is -1; it is 0 again when the dialog has closed or anything failed.
+// A floor bit of an elevator whose top floor is not a whole number raises ConvertError: the lines
+// so far stay and no dialog opens.
+void ShowUserCard(const TCinfo& card, CardDecoderHost& host);

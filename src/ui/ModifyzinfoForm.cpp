@@ -1,0 +1,310 @@
+// Dialog 修改用户信息.
+#include "ModifyzinfoForm.h"
+
+#include "ElevatorSlotList.h"
+#include "ErrorGuard.h"
+#include "Forms.h"
+#include "MainUnit.h"
+#include "OwnerEdit.h"
+#include "RegionalFormat.h"
+#include "UserCardFlow.h"
+#include "Widgets.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Hint = QStringLiteral("提示");
+const char* const Days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+
+QLineEdit* lineEdit(const char* name, int maxLength)
+{
+    auto* edit = named(new QLineEdit, name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QGroupBox* tickGroup(const char* name, const QString& title)
+{
+    auto* box = named(new QGroupBox(title), name);
+    box->setCheckable(true);
+    box->setChecked(false);
+    return box;
+}
+
+QTimeEdit* timeEdit(const char* name)
+{
+    auto* edit = named(new QTimeEdit, name);
+    edit->setDisplayFormat(QString::fromLatin1(RegionalFormat::LongTimePattern));
+    return edit;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+} // namespace
+
+TModifyzinfoForm::TModifyzinfoForm(TMainForm& main, QWidget* parent)
+    : QDialog(parent), spSkinPageControl3(named(new QTabWidget, "spSkinPageControl3")),
+      Yzicno(lineEdit("Yzicno", 0)), YzName(lineEdit("YzName", 30)), YzAddress(lineEdit("YzAddress", 14)),
+      YzTel(lineEdit("YzTel", 18)), csxz(tickGroup("csxz", QStringLiteral("次数限制"))),
+      yxcount(lineEdit("yxcount", 4)), yxqxz(tickGroup("yxqxz", QStringLiteral("截止日期"))),
+      yxdate(named(new QDateEdit, "yxdate")), weekGB(tickGroup("weekGB", QStringLiteral("星期和时段设置"))),
+      Yzstime(timeEdit("Yzstime")), Yzetime(timeEdit("Yzetime")), Yzweek(named(new QListWidget, "Yzweek")),
+      Yzbzinfo(named(new QPlainTextEdit, "Yzbzinfo")), NextPage(namedButton("NextPage", QStringLiteral("下一页"))),
+      Cancel(namedButton("Cancel", QStringLiteral("取消"))), kzqListView(named(new QListWidget, "kzqListView")),
+      spSkinButton7(namedButton("spSkinButton7", QStringLiteral("添加电梯"))),
+      spSkinButton8(namedButton("spSkinButton8", QStringLiteral("修改楼层"))),
+      ClearFloor(namedButton("ClearFloor", QStringLiteral("删除电梯"))),
+      devpassctr(tickGroup("devpassctr", QStringLiteral("密码乘梯"))), spSkinEditpass(lineEdit("spSkinEditpass", 0)),
+      spSkinButton1(namedButton("spSkinButton1", QStringLiteral("保存"))),
+      spSkinButton3(namedButton("spSkinButton3", QStringLiteral("写卡"))),
+      spSkinButton2(namedButton("spSkinButton2", QStringLiteral("取消"))), m_main(main), m_host(main)
+{
+    setObjectName(QStringLiteral("ModifyzinfoForm"));
+    setWindowTitle(QStringLiteral("修改用户信息"));
+    spSkinPageControl3->addTab(userPage(), QStringLiteral("用户信息"));
+    spSkinPageControl3->addTab(floorPage(), QStringLiteral("楼层设置"));
+    (new QVBoxLayout(this))->addWidget(spSkinPageControl3);
+    connectControls();
+}
+
+QWidget* TModifyzinfoForm::userPage()
+{
+    Yzicno->setReadOnly(true);
+    yxdate->setDisplayFormat(QString::fromLatin1(RegionalFormat::ShortDatePattern));
+    yxdate->setCalendarPopup(true);
+    for (const char* day : Days) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(day), Yzweek);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    Yzweek->setFixedHeight(7 * 20 + 6);
+
+    auto* details = named(new QGroupBox(QStringLiteral("详细信息")), "spSkinGroupBox2");
+    auto* form = new QFormLayout(details);
+    form->addRow(QStringLiteral("卡        号："), Yzicno);
+    form->addRow(QStringLiteral("姓        名："), YzName);
+    form->addRow(QStringLiteral("地        址："), YzAddress);
+    form->addRow(QStringLiteral("电        话："), YzTel);
+    (new QFormLayout(csxz))->addRow(QStringLiteral("有效次数："), yxcount);
+    (new QFormLayout(yxqxz))->addRow(QStringLiteral("有效期至："), yxdate);
+    auto* week = new QFormLayout(weekGB);
+    week->addRow(QStringLiteral("起始时间："), Yzstime);
+    week->addRow(QStringLiteral("截止时间："), Yzetime);
+    week->addRow(QStringLiteral("星期限制："), Yzweek);
+    auto* memo = named(new QGroupBox(QStringLiteral("备注信息")), "spSkinGroupBox4");
+    (new QVBoxLayout(memo))->addWidget(Yzbzinfo);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(details);
+    left->addWidget(csxz);
+    left->addWidget(yxqxz);
+    left->addWidget(memo, 1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addWidget(weekGB, 1, Qt::AlignTop);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(columns, 1);
+    layout->addLayout(buttonRow({NextPage, Cancel}));
+    return page;
+}
+
+QWidget* TModifyzinfoForm::floorPage()
+{
+    kzqListView->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* lifts = named(new QGroupBox(QStringLiteral("可用电梯列表")), "spSkinExPanel1");
+    auto* liftLayout = new QHBoxLayout(lifts);
+    liftLayout->addWidget(kzqListView, 1);
+    auto* liftButtons = new QVBoxLayout;
+    for (QPushButton* b : {spSkinButton7, spSkinButton8, ClearFloor})
+        liftButtons->addWidget(b);
+    liftButtons->addStretch();
+    liftLayout->addLayout(liftButtons);
+    (new QFormLayout(devpassctr))->addRow(QStringLiteral("输入4位密码："), spSkinEditpass);
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(lifts, 1);
+    layout->addWidget(devpassctr);
+    layout->addLayout(buttonRow({spSkinButton1, spSkinButton3, spSkinButton2}));
+    return page;
+}
+
+void TModifyzinfoForm::connectControls()
+{
+    const auto on = [this](QPushButton* button, void (TModifyzinfoForm::*handler)()) {
+        connect(button, &QPushButton::clicked, this, ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
+    };
+    on(NextPage, &TModifyzinfoForm::NextPageClick);
+    on(Cancel, &TModifyzinfoForm::CancelClick);
+    on(spSkinButton2, &TModifyzinfoForm::spSkinButton6Click);
+    on(spSkinButton7, &TModifyzinfoForm::spSkinButton7Click);
+    on(spSkinButton8, &TModifyzinfoForm::spSkinButton8Click);
+    on(ClearFloor, &TModifyzinfoForm::ClearFloorClick);
+    on(spSkinButton1, &TModifyzinfoForm::spSkinButton1Click);
+    on(spSkinButton3, &TModifyzinfoForm::spSkinButton3Click);
+}
+
+void TModifyzinfoForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ErrorGuard::run([this] { FormShow(); });
+}
+
+void TModifyzinfoForm::FormShow()
+{
+    spSkinPageControl3->setCurrentIndex(0);
+    // Everything is loaded or emptied, so nothing of the owner edited before can be saved into
+    // this one; without a row the fields are empty and saving is refused.
+    m_rowId = -1;
+    const EditedOwner owner = LoadOwnerForEdit(EditCardNo, EditRowId);
+    showOwner(owner.fields);
+    lsdev = owner.lifts;
+    ElevatorSlotList::fill(*kzqListView, lsdev);
+    m_rowId = owner.rowId;
+}
+
+void TModifyzinfoForm::showOwner(const NewOwner& o)
+{
+    Yzicno->setText(o.cardNo);
+    YzName->setText(o.name);
+    YzAddress->setText(o.address);
+    YzTel->setText(o.tel);
+    csxz->setChecked(o.countLimit);
+    yxcount->setText(o.count);
+    yxqxz->setChecked(o.dateLimit);
+    const auto date = RegionalFormat::parseShortDate(o.date);
+    yxdate->setDate(date ? *date : Clock::current().now().date());
+    weekGB->setChecked(o.weekLimit);
+    for (const auto& [edit, text] : {std::pair{Yzstime, o.startTime}, std::pair{Yzetime, o.endTime}})
+        if (const auto time = RegionalFormat::parseLongTime(text))
+            edit->setTime(*time);
+    for (int i = 0; i < 7; ++i)
+        Yzweek->item(i)->setCheckState(o.days[size_t(i)] ? Qt::Checked : Qt::Unchecked);
+    Yzbzinfo->setPlainText(o.memo);
+    spSkinEditpass->setText(o.pin);
+    devpassctr->setChecked(o.pinOn);
+}
+
+NewOwner TModifyzinfoForm::shownOwner() const
+{
+    NewOwner o;
+    o.cardNo = Yzicno->text();
+    o.name = YzName->text();
+    o.address = YzAddress->text();
+    o.tel = YzTel->text();
+    o.countLimit = csxz->isChecked();
+    o.count = yxcount->text();
+    o.dateLimit = yxqxz->isChecked();
+    o.date = RegionalFormat::shortDate(yxdate->date());
+    o.weekLimit = weekGB->isChecked();
+    o.startTime = RegionalFormat::longTime(Yzstime->time());
+    o.endTime = RegionalFormat::longTime(Yzetime->time());
+    for (int i = 0; i < 7; ++i)
+        o.days[size_t(i)] = Yzweek->item(i)->checkState() == Qt::Checked;
+    o.memo = Yzbzinfo->toPlainText();
+    o.pinOn = devpassctr->isChecked();
+    o.pin = spSkinEditpass->text();
+    return o;
+}
+
+void TModifyzinfoForm::NextPageClick() { spSkinPageControl3->setCurrentIndex(1); }
+
+void TModifyzinfoForm::CancelClick() { reject(); }
+
+void TModifyzinfoForm::spSkinButton6Click() { reject(); }
+
+void TModifyzinfoForm::spSkinButton7Click()
+{
+    ElevatorSlotList::addElevator(m_main, *kzqListView, QStringLiteral("不能再添加电梯,数量已达到上限值!"));
+}
+
+void TModifyzinfoForm::spSkinButton8Click()
+{
+    QListWidgetItem* item = kzqListView->currentItem();
+    if (!item || !item->isSelected()) {
+        m_main.spSkinMessage1.MessageDlg(QStringLiteral("请选中一部电梯!"), Hint, MsgType::Warning, mbOK);
+        return;
+    }
+    // The highest slot of that name. An item whose slot was freed with another of the same name
+    // has none: the floor dialog must not open on the slot edited before.
+    CurDevIndex = 0;
+    for (int n = Tlsdev::Slots; n >= 1 && CurDevIndex == 0; --n)
+        if (lsdev.devname[size_t(n - 1)] == item->text())
+            CurDevIndex = n;
+    if (CurDevIndex != 0 && ModlcForm)
+        m_main.dialogs().showModal(*ModlcForm);
+}
+
+void TModifyzinfoForm::ClearFloorClick()
+{
+    QListWidgetItem* item = kzqListView->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    if (m_main.spSkinMessage1.MessageDlg(QStringLiteral("确认要删除选中的电梯吗?"), Hint, MsgType::Information,
+                                         mbYesNo) == mrYes)
+        ElevatorSlotList::removeSelected(*kzqListView);
+}
+
+bool TModifyzinfoForm::hasElevator()
+{
+    if (kzqListView->count() > 0)
+        return true;
+    m_main.spsm1.MessageDlg(QStringLiteral("请为此用户添加可用电梯!"), Hint, MsgType::Information, mbOK);
+    return false;
+}
+
+bool TModifyzinfoForm::SaveM()
+{
+    if (m_rowId < 0) {
+        m_main.spsm1.MessageDlg(QStringLiteral("未找到此用户信息，无法保存!"), Hint, MsgType::Information, mbOK);
+        return false;
+    }
+    const NewOwner owner = shownOwner();
+    if (const auto refusal = checkOwnerLimits(owner)) {
+        m_main.spsm1.MessageDlg(*refusal, QStringLiteral("警告"), MsgType::Warning, mbOK);
+        return false;
+    }
+    if (!SaveOwnerEdit(m_rowId, owner, lsdev)) {
+        m_main.spsm1.MessageDlg(QStringLiteral("未找到此用户信息，无法保存!"), Hint, MsgType::Information, mbOK);
+        return false;
+    }
+    m_main.spsm1.MessageDlg(QStringLiteral("修改用户信息成功!"), Hint, MsgType::Information, mbOK);
+    accept();
+    return true;
+}
+
+void TModifyzinfoForm::spSkinButton1Click()
+{
+    if (hasElevator())
+        SaveM();
+}
+
+void TModifyzinfoForm::spSkinButton3Click()
+{
+    // A failure inside either step goes to the error guard, so the operator learns whether a card
+    // was written.
+    if (hasElevator() && SaveM())
+        MakeUserCardOfRow(m_host, m_rowId); // the row just saved, even beside a twin number
+}

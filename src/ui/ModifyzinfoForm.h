@@ -1,0 +1,82 @@
+// Dialog 修改用户信息: edits one stored owner (the row whose 卡号 is EditCardNo): contact data,
+// limits, weekday and time window, ride PIN and the up to eight elevators with their floors; it
+// can also write the owner's card.
+#pragma once
+
+#include "MainCardHost.h"
+#include "NewOwner.h"
+
+#include <QDialog>
+
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimeEdit;
+class TMainForm;
+
+class TModifyzinfoForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TModifyzinfoForm(TMainForm& main, QWidget* parent = nullptr);
+
+    void FormShow();           // loads the owner into the controls and lsdev
+    void NextPageClick();      // 下一页
+    void CancelClick();        // 取消 on page 1
+    void spSkinButton6Click(); // 取消 on page 2
+    void spSkinButton7Click(); // 添加电梯
+    void spSkinButton8Click(); // 修改楼层
+    void ClearFloorClick();    // 删除电梯
+    void spSkinButton1Click(); // 保存
+    void spSkinButton3Click(); // 写卡
+    // Stores the controls and lsdev into the owner row and closes; false when it refused (a limit
+    // no card can carry, or no owner row to store into) and nothing was stored.
+    bool SaveM();
+
+    QTabWidget* spSkinPageControl3;
+    // Page 1 用户信息
+    QLineEdit* Yzicno;
+    QLineEdit* YzName;
+    QLineEdit* YzAddress;
+    QLineEdit* YzTel;
+    QGroupBox* csxz; // 次数限制
+    QLineEdit* yxcount;
+    QGroupBox* yxqxz; // 截止日期
+    QDateEdit* yxdate;
+    QGroupBox* weekGB; // 星期和时段设置
+    QTimeEdit* Yzstime;
+    QTimeEdit* Yzetime;
+    QListWidget* Yzweek;
+    QPlainTextEdit* Yzbzinfo;
+    QPushButton* NextPage; // 下一页
+    QPushButton* Cancel;   // 取消
+    // Page 2 楼层设置
+    QListWidget* kzqListView;
+    QPushButton* spSkinButton7;
+    QPushButton* spSkinButton8;
+    QPushButton* ClearFloor;
+    QGroupBox* devpassctr; // 密码乘梯
+    QLineEdit* spSkinEditpass;
+    QPushButton* spSkinButton1;
+    QPushButton* spSkinButton3;
+    QPushButton* spSkinButton2;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* userPage();
+    QWidget* floorPage();
+    void connectControls();
+    void showOwner(const NewOwner& owner);
+    NewOwner shownOwner() const;
+    // 保存 and 写卡 need an elevator; false (after the message) without one.
+    bool hasElevator();
+
+    TMainForm& m_main;
+    MainCardHost m_host;
+    qint64 m_rowId = -1; // the owner row loaded at the last showing
+};

@@ -1,0 +1,404 @@
+// Dialog 修改用户信息 in the real main window: loading an owner (old rows included), saving it
+// back column by column, the refusals that leave the row as it was, the elevator buttons and
+// 写卡 against the simulated reader.
+#include "CardWindowFixture.h"
+#include "ElevatorSlots.h"
+#include "FloorsetForm.h"
+#include "ModifyzinfoForm.h"
+#include "OwnerRows.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace cardwindow;
+using testrows::floorText;
+
+// Every column of the owner rows, as stored.
+QStringList ownerRows()
+{
+    QStringList out;
+    for (const Record& r : DM4->yuserADO.findAll())
+        out << r.values().join(u'|');
+    return out;
+}
+
+QString cell(const QString& cardNo, const QString& column)
+{
+    const auto row = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), cardNo}});
+    return row ? row->value(column) : QStringLiteral("<no row>");
+}
+
+class ModifyzinfoFormTest : public CardWindowTest {
+protected:
+    void SetUp() override
+    {
+        CardWindowTest::SetUp();
+        testrows::addElevator(QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("2"));
+        testrows::addElevator(QStringLiteral("B"), QStringLiteral("6"), QStringLiteral("12"), QStringLiteral("3"));
+    }
+    TModifyzinfoForm& dialog() { return *static_cast<TModifyzinfoForm*>(ModifyzinfoForm); }
+    TModifyzinfoForm& edit(const QString& cardNo)
+    {
+        EditCardNo = cardNo;
+        dialog().show();
+        return dialog();
+    }
+    static QStringList items(const QListWidget* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    static QStringList tickedDays(const QListWidget* week)
+    {
+        QStringList out;
+        for (int i = 0; i < week->count(); ++i)
+            if (week->item(i)->checkState() == Qt::Checked)
+                out << week->item(i)->text();
+        return out;
+    }
+    void selectElevator(const QString& name)
+    {
+        const auto found = dialog().kzqListView->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty());
+        dialog().kzqListView->setCurrentItem(found.first());
+    }
+    // 添加电梯 through the floor selection: the first elevator offered, with its first floor.
+    void addFirstOfferedElevator()
+    {
+        dialogs.then([](QDialog& d) {
+            auto& chooser = static_cast<TfloorsetForm&>(d);
+            chooser.show();
+            chooser.lc->item(0)->setCheckState(Qt::Checked);
+            chooser.spSkinButton1->click();
+            return chooser.result();
+        });
+        dialog().spSkinButton7->click();
+    }
+};
+
+TEST_F(ModifyzinfoFormTest, LoadsTheOwnerAndSavesItBackUnchangedExceptTheStamps)
+{
+    testrows::addOwner({{"卡号", "7"}, {"姓名", "其他"}});
+    testrows::addOwner({{"卡号", "258"}, {"姓名", "李四"}, {"住址", "2栋202"}, {"电话", "139"}, {"注销", "0"},
+                        {"限制类型", "10"}, {"有效次数", "300"}, {"有效日期", "2030/01/01"}, {"时段标志", "1"},
+                        {"星期限制", "0000001"}, {"起始时间", "08:30:00"}, {"截止时间", "17:05:00"},
+                        {"备注信息", "第一行\n第二行"}, {"PassNew", "1234"}, {"PassDev", "pd"}, {"PassNo", "pn"},
+                        {"PassCount", "9"}, {"收费标准", "x"}, {"kzqname1", "A"}, {"kzqno1", "5"},
+                        {"lc1", floorText({0, 10})}, {"顶层楼层1", "10"}, {"地下楼层1", "2"}, {"auto1", "1"},
+                        {"kzqname3", "B"}, {"kzqno3", "6"}, {"lc3", floorText({1})}, {"顶层楼层3", "12"},
+                        {"地下楼层3", "3"}});
+    open();
+    TModifyzinfoForm& d = edit(QStringLiteral(" 258 "));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("修改用户信息"));
+    EXPECT_EQ(d.spSkinPageControl3->currentIndex(), 0);
+    EXPECT_TRUE(d.Yzicno->isReadOnly());
+    EXPECT_EQ(d.Yzicno->text(), QStringLiteral("258"));
+    EXPECT_EQ(d.YzName->text(), QStringLiteral("李四"));
+    EXPECT_TRUE(d.csxz->isChecked());
+    EXPECT_EQ(d.yxcount->text(), QStringLiteral("300"));
+    EXPECT_FALSE(d.yxqxz->isChecked());
+    EXPECT_EQ(d.yxdate->date(), QDate(2025, 3, 7)); // today, not the stored date
+    EXPECT_TRUE(d.weekGB->isChecked());
+    EXPECT_EQ(tickedDays(d.Yzweek), QStringList{"星期一"});
+    EXPECT_EQ(d.Yzstime->time(), QTime(8, 30));
+    EXPECT_EQ(d.Yzbzinfo->toPlainText(), QStringLiteral("第一行\n第二行"));
+    EXPECT_TRUE(d.devpassctr->isChecked());
+    EXPECT_EQ(d.spSkinEditpass->text(), QStringLiteral("1234"));
+    EXPECT_EQ(items(d.kzqListView), (QStringList{"A", "B"}));
+    EXPECT_EQ(lsdev.devtop[2], 12);
+
+    const QStringList otherBefore = ownerRows().filter(QStringLiteral("其他"));
+    clock.set(QDateTime(QDate(2025, 3, 8), QTime(9, 0, 1)));
+    d.NextPageClick();
+    d.spSkinButton1->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+
+    const struct {
+        const char* column;
+        const char* value;
+    } expected[] = {
+        {"姓名", "李四"}, {"有效次数", "300"}, {"有效日期", ""}, {"限制类型", "10"}, {"收费标准", ""},
+        {"收费标志", "0"}, {"星期限制", "0000001"}, {"起始时间", "08:30:00"}, {"截止时间", "17:05:00"},
+        {"时段标志", "1"}, {"创建日期", "2025/03/08"}, {"创建时间", "09:00:01"}, {"备注信息", "第一行\n第二行"},
+        {"注销", "0"}, {"PassNew", "1234"}, {"PassDev", "pd"}, {"PassNo", "pn"}, {"PassCount", "9"},
+        {"kzqname1", "A"}, {"kzqno1", "5"}, {"auto1", "1"}, {"顶层楼层1", "10"}, {"地下楼层1", "2"},
+        {"kzqname2", ""}, {"lc2", ""}, {"kzqname3", "B"}, {"顶层楼层3", "12"}, {"地下楼层3", "3"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(cell(QStringLiteral("258"), QString::fromUtf8(e.column)), QString::fromUtf8(e.value)) << e.column;
+    EXPECT_EQ(cell(QStringLiteral("258"), QStringLiteral("lc1")), floorText({0, 10}));
+    EXPECT_EQ(ownerRows().filter(QStringLiteral("其他")), otherBefore);
+    EXPECT_EQ(DM4->yuserADO.recordCount(), 2);
+}
+
+TEST_F(ModifyzinfoFormTest, LimitsTurnedOffStoreTheirDefaults)
+{
+    testrows::addOwner({{"卡号", "3"}, {"限制类型", "11"}, {"有效次数", "20"}, {"有效日期", "2030/01/01"},
+                        {"时段标志", "1"}, {"星期限制", "1000001"}, {"起始时间", "08:30:00"}, {"截止时间", "17:05:00"},
+                        {"PassNew", "1234"}, {"kzqname1", "A"}, {"lc1", floorText({0})}, {"顶层楼层1", "10"},
+                        {"地下楼层1", "2"}});
+    open();
+    TModifyzinfoForm& d = edit(QStringLiteral("3"));
+    EXPECT_EQ(tickedDays(d.Yzweek), (QStringList{"星期一", "星期日"}));
+    EXPECT_EQ(d.yxdate->date(), QDate(2030, 1, 1));
+    d.csxz->setChecked(false);
+    d.yxqxz->setChecked(false);
+    d.weekGB->setChecked(false);
+    d.devpassctr->setChecked(false);
+    d.spSkinButton1->click();
+    const QStringList columns = {"有效次数", "有效日期", "限制类型", "星期限制", "起始时间", "截止时间", "时段标志", "PassNew"};
+    QStringList stored;
+    for (const QString& c : columns)
+        stored << cell(QStringLiteral("3"), c);
+    EXPECT_EQ(stored, (QStringList{"", "", "00", "0000000", "01:00:00", "23:59:59", "0", ""}));
+
+    // Ticked again, with a new date and days: the ticks are stored Sunday first.
+    edit(QStringLiteral("3"));
+    EXPECT_EQ(d.yxcount->text(), QStringLiteral("0"));
+    EXPECT_EQ(d.Yzstime->time(), QTime(1, 0));
+    EXPECT_EQ(d.Yzetime->time(), QTime(23, 59, 59));
+    d.yxqxz->setChecked(true);
+    d.yxdate->setDate(QDate(2026, 2, 3));
+    d.weekGB->setChecked(true);
+    d.Yzweek->item(1)->setCheckState(Qt::Checked); // 星期二
+    d.Yzweek->item(5)->setCheckState(Qt::Checked); // 星期六
+    d.spSkinButton1->click();
+    EXPECT_EQ(cell(QStringLiteral("3"), QStringLiteral("有效日期")), QStringLiteral("2026/02/03"));
+    EXPECT_EQ(cell(QStringLiteral("3"), QStringLiteral("限制类型")), QStringLiteral("01"));
+    EXPECT_EQ(cell(QStringLiteral("3"), QStringLiteral("星期限制")), QStringLiteral("0100010"));
+}
+
+TEST_F(ModifyzinfoFormTest, RefusalsLeaveTheRowAsItWas)
+{
+    testrows::addOwner({{"卡号", "3"}, {"kzqname1", "A"}, {"lc1", floorText({0})}, {"顶层楼层1", "10"}, {"地下楼层1", "2"}});
+    open();
+    const QStringList before = ownerRows();
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"week", "星期选项请至少勾选一天!"}, {"count:", "有效次数请输入1-4位数字!"},
+        {"count:12a", "有效次数请输入1-4位数字!"}, {"count: 12", "有效次数请输入1-4位数字!"},
+        {"pin:123", "请输入4位数字密码!"}, {"pin:12345", "请输入4位数字密码!"}, {"pin:12a4", "请输入4位数字密码!"},
+        {"pin:", "请输入4位数字密码!"},
+    };
+    for (const auto& c : cases) {
+        TModifyzinfoForm& d = edit(QStringLiteral("3"));
+        messages.clear();
+        const QString what = QString::fromUtf8(c.what);
+        if (what == u"week") {
+            d.weekGB->setChecked(true);
+        } else if (what.startsWith(u"count:")) {
+            d.csxz->setChecked(true);
+            d.yxcount->setText(what.mid(6));
+        } else {
+            d.devpassctr->setChecked(true);
+            d.spSkinEditpass->setText(what.mid(4));
+        }
+        for (QPushButton* button : {d.spSkinButton1, d.spSkinButton3}) {
+            button->click();
+            ASSERT_EQ(messages.shown().size(), 1) << c.what;
+            EXPECT_EQ(messages.last().text, QString::fromUtf8(c.text)) << c.what;
+            EXPECT_EQ(messages.last().caption, QStringLiteral("警告"));
+            EXPECT_EQ(messages.last().type, MsgType::Warning);
+            messages.clear();
+        }
+        EXPECT_TRUE(d.isVisible()) << c.what;
+        EXPECT_EQ(ownerRows(), before) << c.what;
+        d.close();
+    }
+    EXPECT_TRUE(sim.blocksWritten().empty());
+
+    // Four-digit counts and PINs are fine.
+    TModifyzinfoForm& d = edit(QStringLiteral("3"));
+    d.csxz->setChecked(true);
+    d.yxcount->setText(QStringLiteral("9999"));
+    d.devpassctr->setChecked(true);
+    d.spSkinEditpass->setText(QStringLiteral("0000"));
+    d.spSkinButton1->click();
+    EXPECT_EQ(cell(QStringLiteral("3"), QStringLiteral("PassNew")), QStringLiteral("0000"));
+}
+
+TEST_F(ModifyzinfoFormTest, WithoutARowTheFieldsAreEmptyAndNothingIsStored)
+{
+    testrows::addOwner({{"卡号", "3"}, {"姓名", "王五"}, {"限制类型", "10"}, {"有效次数", "7"}, {"PassNew", "1234"},
+                        {"kzqname1", "A"}, {"lc1", floorText({0})}, {"顶层楼层1", "10"}, {"地下楼层1", "2"}});
+    open();
+    edit(QStringLiteral("3")).close();
+    const QStringList before = ownerRows();
+    for (const char* number : {"999", ""}) {
+        TModifyzinfoForm& d = edit(QString::fromLatin1(number));
+        EXPECT_TRUE(d.Yzicno->text().isEmpty()) << number;
+        EXPECT_TRUE(d.YzName->text().isEmpty());
+        EXPECT_FALSE(d.csxz->isChecked());
+        EXPECT_FALSE(d.devpassctr->isChecked());
+        EXPECT_TRUE(d.spSkinEditpass->text().isEmpty());
+        EXPECT_EQ(d.kzqListView->count(), 0);
+        EXPECT_TRUE(lsdev.devname[0].isEmpty());
+
+        messages.clear();
+        d.spSkinButton1->click();
+        EXPECT_EQ(messages.texts(), QStringList{"请为此用户添加可用电梯!"});
+        addFirstOfferedElevator();
+        ASSERT_EQ(d.kzqListView->count(), 1);
+        messages.clear();
+        for (QPushButton* button : {d.spSkinButton1, d.spSkinButton3})
+            button->click();
+        EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("未找到此用户信息，无法保存!")));
+        EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
+        EXPECT_EQ(messages.last().type, MsgType::Information);
+        EXPECT_EQ(ownerRows(), before);
+        EXPECT_TRUE(sim.blocksWritten().empty());
+        d.close();
+    }
+}
+
+TEST_F(ModifyzinfoFormTest, OldRowsKeepEverySlotAndNothingOfTheOwnerBefore)
+{
+    // Owner 1 uses all eight slots; owner 2 is a row from before the floor-count columns: slot 2
+    // has no counts, slot 4 names an elevator that no longer exists.
+    QMap<QString, QString> full{{"卡号", "1"}};
+    for (int n = 1; n <= 8; ++n) {
+        full.insert(QStringLiteral("kzqname%1").arg(n), QStringLiteral("A"));
+        full.insert(QStringLiteral("lc%1").arg(n), floorText({n}));
+        full.insert(QStringLiteral("顶层楼层%1").arg(n), QStringLiteral("10"));
+        full.insert(QStringLiteral("地下楼层%1").arg(n), QStringLiteral("2"));
+    }
+    testrows::addOwner(full);
+    testrows::addOwner({{"卡号", "2"}, {"kzqname1", "A"}, {"lc1", floorText({0})}, {"顶层楼层1", "10"},
+                        {"地下楼层1", "2"}, {"kzqname2", "B"}, {"kzqno2", "6"}, {"lc2", floorText({3})},
+                        {"顶层楼层2", ""}, {"kzqname3", "A"}, {"lc3", floorText({4})}, {"顶层楼层3", "10"},
+                        {"地下楼层3", "2"}, {"kzqname4", "Gone"}, {"lc4", floorText({5})}});
+    open();
+    edit(QStringLiteral("1")).close();
+    ASSERT_EQ(lsdev.devname[7], QStringLiteral("A"));
+
+    TModifyzinfoForm& d = edit(QStringLiteral("2"));
+    EXPECT_EQ(items(d.kzqListView), (QStringList{"A", "B", "A", "Gone"}));
+    d.spSkinButton1->click();
+    const QStringList columns = {"kzqname2", "kzqno2", "lc2", "顶层楼层2", "地下楼层2", "kzqname3", "lc3",
+                                 "kzqname4", "lc4",    "顶层楼层4", "kzqname5", "lc5",     "kzqname8"};
+    QStringList stored;
+    for (const QString& c : columns)
+        stored << cell(QStringLiteral("2"), c);
+    EXPECT_EQ(stored, (QStringList{"B", "6", floorText({3}), "12", "3", "A", floorText({4}), "Gone", floorText({5}),
+                                   "0", "", "", ""}));
+}
+
+TEST_F(ModifyzinfoFormTest, ElevatorButtons)
+{
+    QMap<QString, QString> owner{{"卡号", "4"}};
+    for (int n = 1; n <= 8; ++n) {
+        owner.insert(QStringLiteral("kzqname%1").arg(n), n == 3 || n == 6 ? QStringLiteral("A") : QStringLiteral("E%1").arg(n));
+        owner.insert(QStringLiteral("lc%1").arg(n), floorText({n}));
+        owner.insert(QStringLiteral("顶层楼层%1").arg(n), QStringLiteral("10"));
+        owner.insert(QStringLiteral("地下楼层%1").arg(n), QStringLiteral("2"));
+    }
+    testrows::addOwner(owner);
+    open();
+    TModifyzinfoForm& d = edit(QStringLiteral("4"));
+    d.NextPageClick();
+
+    // Eight listed: no more.
+    d.spSkinButton7->click();
+    EXPECT_EQ(messages.texts(), QStringList{"不能再添加电梯,数量已达到上限值!"});
+    EXPECT_EQ(messages.last().type, MsgType::Warning);
+    EXPECT_FALSE(messages.last().caption.has_value());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // Nothing selected.
+    messages.clear();
+    d.spSkinButton8->click();
+    d.ClearFloor->click();
+    EXPECT_EQ(messages.texts(), QStringList{"请选中一部电梯!"});
+    EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
+    EXPECT_EQ(messages.last().type, MsgType::Warning);
+
+    // 修改楼层 edits the highest slot of that name.
+    selectElevator(QStringLiteral("A"));
+    dialogs.then([](QDialog& floors) {
+        EXPECT_EQ(CurDevIndex, 6);
+        return int(QDialog::Rejected);
+    });
+    d.spSkinButton8->click();
+    EXPECT_EQ(dialogs.shown(), QStringList{"ModlcForm"});
+
+    // 删除电梯 asks; No keeps, Yes frees every slot of that name.
+    messages.clear();
+    messages.answer(mrNo);
+    d.ClearFloor->click();
+    EXPECT_EQ(messages.texts(), QStringList{"确认要删除选中的电梯吗?"});
+    EXPECT_EQ(messages.last().buttons, unsigned(mbYesNo));
+    EXPECT_EQ(d.kzqListView->count(), 8);
+    messages.answer(mrYes);
+    d.ClearFloor->click();
+    EXPECT_EQ(d.kzqListView->count(), 7);
+    // The other item of that name no longer has a slot: no floor dialog on the slot edited before.
+    selectElevator(QStringLiteral("A"));
+    d.spSkinButton8->click();
+    EXPECT_EQ(dialogs.shown(), QStringList{"ModlcForm"});
+    messages.clear();
+    d.spSkinButton1->click();
+    EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    for (const char* c : {"kzqname3", "lc3", "kzqname6", "lc6"})
+        EXPECT_TRUE(cell(QStringLiteral("4"), QString::fromUtf8(c)).isEmpty()) << c;
+    EXPECT_EQ(cell(QStringLiteral("4"), QStringLiteral("kzqname7")), QStringLiteral("E7"));
+
+    // Every elevator removed: 保存 refuses and the row stays.
+    edit(QStringLiteral("4"));
+    while (d.kzqListView->count() > 0) {
+        d.kzqListView->setCurrentRow(0);
+        messages.answer(mrYes);
+        d.ClearFloor->click();
+    }
+    const QStringList before = ownerRows();
+    messages.clear();
+    d.spSkinButton1->click();
+    d.spSkinButton3->click();
+    EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("请为此用户添加可用电梯!")));
+    EXPECT_EQ(ownerRows(), before);
+}
+
+TEST_F(ModifyzinfoFormTest, WriteCardSavesThenWritesAndReportsAFailure)
+{
+    testrows::addOwner({{"卡号", "258"}, {"姓名", "李四"}, {"起始时间", "01:00:00"}, {"截止时间", "23:59:59"},
+                        {"收费标志", "0"}, {"kzqname1", "A"}, {"kzqno1", "5"}, {"lc1", floorText({0})},
+                        {"顶层楼层1", "10"}, {"地下楼层1", "2"}});
+    open();
+    TModifyzinfoForm& d = edit(QStringLiteral("258"));
+    d.YzName->setText(QStringLiteral("李四四"));
+    d.spSkinButton3->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), (QStringList{"修改用户信息成功!", "制作成功！"}));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(block(0)[4], 0x02);
+    EXPECT_EQ(DM4->RecordADO.findFirst()->value(u"姓名"), QStringLiteral("李四四"));
+
+    // A card operation that fails inside reaches the error box: the operator knows no card was
+    // written, and the saved row stays saved.
+    DM4->SyssetADO.editFirst([](Record& r) { r.setValue(u"sSec", QStringLiteral("x")); });
+    messages.clear();
+    edit(QStringLiteral("258"));
+    d.YzName->setText(QStringLiteral("李五"));
+    d.spSkinButton3->click();
+    EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    EXPECT_EQ(messages.errors().size(), 1);
+    EXPECT_EQ(cell(QStringLiteral("258"), QStringLiteral("姓名")), QStringLiteral("李五"));
+    EXPECT_EQ(DM4->RecordADO.recordCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+// Dialog 制作电梯编号卡: its controls, the clock boxes, the make flow's results and failures.
+#include "CardWindowFixture.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QTimeEdit>
+#include <QTimer>
+
+namespace {
+
+using namespace cardwindow;
+using TishiFormTest = CardWindowTest;
+
+TEST_F(TishiFormTest, ClockBoxesResultsAndFailures)
+{
+    open();
+    EXPECT_EQ(tishi().windowTitle(), QStringLiteral("制作电梯编号卡"));
+    EXPECT_EQ(tishi().Timer1->interval(), 1000);
+    EXPECT_TRUE(tishi().Timer1->isActive());
+
+    // The date follows the day of each showing; the time follows every tick.
+    clock.set(QDateTime(QDate(2016, 2, 26), QTime(14, 30, 15)));
+    tishi().show();
+    tishi().Timer1Timer();
+    EXPECT_EQ(tishi().spSkinDateEdit1->date(), QDate(2016, 2, 26));
+    tishi().spSkinTimeEdit1->setTime(QTime(1, 2, 3));
+    tishi().Timer1Timer();
+    EXPECT_EQ(tishi().spSkinTimeEdit1->time(), QTime(14, 30, 15));
+
+    // Not ticked: the clock bytes are FF whatever the boxes show.
+    selectElevator(elevator());
+    tishi().spSkinButton1->click();
+    EXPECT_FALSE(tishi().isVisible()); // closes after the result
+    EXPECT_EQ(block(0), bytes(QStringLiteral("0100FFFE010305010578FFFFFFFFFFFF")));
+
+    // Ticked: the date and time of the boxes, weekday 5 for a Friday, no seconds.
+    tishi().show();
+    tishi().spSkinGroupBox1->setChecked(true);
+    tishi().spSkinButton1->click();
+    EXPECT_EQ(block(0), bytes(QStringLiteral("0100FFFE010305010578") + "10021A050E1E"));
+    EXPECT_EQ(messages.texts(), (QStringList{"电梯编号卡制作成功!", "电梯编号卡制作成功!"}));
+
+    // No elevator selected: nothing happens.
+    messages.clear();
+    tishi().setSelectedElevator([] { return QString(); });
+    size_t requests = cardRequests();
+    tishi().spSkinButton1->click();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(cardRequests(), requests);
+
+    // A controller number that is not a number: the error box, no write, progress 20, still open.
+    tishi().show();
+    TDeviceinfo bad = elevator(QStringLiteral("abc"));
+    bad.ConName = QStringLiteral("2号梯");
+    selectElevator(bad);
+    tishi().spSkinButton1->click();
+    EXPECT_EQ(messages.errors().size(), 1);
+    EXPECT_EQ(cardRequests(), requests);
+    EXPECT_EQ(main->ProgressBar1->value(), 20);
+    EXPECT_TRUE(tishi().isVisible());
+    // The same for an elevator whose row went away behind the list.
+    tishi().setSelectedElevator([] { return QStringLiteral("已删除"); });
+    tishi().spSkinButton1->click();
+    EXPECT_EQ(messages.errors().size(), 2);
+    EXPECT_EQ(cardRequests(), requests);
+    EXPECT_TRUE(tishi().isVisible());
+
+    // No reader behind the port.
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), QStringLiteral("/nonexistent/tty"));
+    selectElevator(elevator());
+    tishi().spSkinButton1->click();
+    EXPECT_EQ(messages.last().text, QStringLiteral("未检测到读写器!"));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("制卡提示"));
+    EXPECT_FALSE(tishi().isVisible());
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
+
+    // A later day: the next showing shows that day again, even after the operator chose another.
+    tishi().show();
+    tishi().spSkinDateEdit1->setDate(QDate(2020, 1, 1));
+    tishi().close();
+    clock.set(QDateTime(QDate(2016, 2, 27), QTime(0, 0, 1)));
+    tishi().show();
+    EXPECT_EQ(tishi().spSkinDateEdit1->date(), QDate(2016, 2, 27));
+    EXPECT_TRUE(tishi().spSkinGroupBox1->isChecked()); // the tick stays from the last showing
+    tishi().close();
+}
+
+} // namespace
