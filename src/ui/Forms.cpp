@@ -1,6 +1,10 @@
 #include "Forms.h"
 
+#include "AdevForm.h"
+#include "AyzinfoForm.h"
+#include "FastForm.h"
 #include "FloorsetForm.h"
+#include "ModifdevForm.h"
 #include "MainUnit.h"
 
 #include <QDialog>
@@ -37,14 +41,14 @@ void createForms(QWidget* parent)
     TMainForm* main = qobject_cast<TMainForm*>(parent);
     if (!main)
         main = MainForm;
-    AdevForm = plainDialog(parent, "AdevForm", QStringLiteral("添加电梯"));
-    ModifdevForm = plainDialog(parent, "ModifdevForm", QStringLiteral("修改电梯"));
-    AyzinfoForm = plainDialog(parent, "AyzinfoForm", QStringLiteral("添加用户"));
-    fastForm = plainDialog(parent, "fastForm", QStringLiteral("快速制卡"));
+    AdevForm = new TAdevForm(*main, parent);
+    ModifdevForm = new TModifdevForm(*main, parent);
+    AyzinfoForm = new TAyzinfoForm(*main, parent);
+    fastForm = new TfastForm(*main, parent);
     floorsetForm = new TfloorsetForm(*main, parent);
     ModifyzinfoForm = plainDialog(parent, "ModifyzinfoForm", QStringLiteral("修改用户"));
     tishiform = plainDialog(parent, "tishiform", QStringLiteral("提示"));
-    yezicForm = plainDialog(parent, "yezicForm", QStringLiteral("电梯编号卡"));
+    yezicForm = new TyezicForm(parent);
     AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡"));
     ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡"));
     ModlcForm = plainDialog(parent, "ModlcForm", QStringLiteral("修改楼层"));
