@@ -11,8 +11,8 @@
 #include "Forms.h"
 #include "HintEdit.h"
 #include "MainUnit.h"
-#include "OwnerCommunity.h"
 #include "ModifdevForm.h"
+#include "OwnerCommunity.h"
 #include "ReportList.h"
 
 #include <QApplication>
@@ -26,7 +26,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using namespace ownercommunity;
 
@@ -34,13 +35,15 @@ constexpr int Runs = 20;
 const QString FreeNumber = QStringLiteral("30000");
 
 // Every box is answered Yes (the delete question) or OK at once.
-class AnsweringMessages : public MessageService {
+class AnsweringMessages : public MessageService
+{
 public:
     int show(const MessageRequest&) override { return mrYes; }
 };
 
 // A modal dialog is shown (its show handler runs) and closed again at once.
-class AnsweringDialogs : public DialogRunner {
+class AnsweringDialogs : public DialogRunner
+{
 public:
     int showModal(QDialog& dialog) override
     {
@@ -51,8 +54,8 @@ public:
 };
 
 // Times handler Runs times; prepare and undo run around each call, untimed.
-void measure(const char* name, const std::function<void()>& handler, const std::function<void()>& prepare = {},
-             const std::function<void()>& undo = {})
+void measure(const char* name, const std::function<void()>& handler,
+             const std::function<void()>& prepare = {}, const std::function<void()>& undo = {})
 {
     std::vector<double> ms;
     for (int i = 0; i < Runs; ++i) {
@@ -66,7 +69,8 @@ void measure(const char* name, const std::function<void()>& handler, const std::
             undo();
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-34s median %7.2f ms   worst %7.2f ms\n", name, (ms[Runs / 2 - 1] + ms[Runs / 2]) / 2, ms.back());
+    std::printf("%-34s median %7.2f ms   worst %7.2f ms\n", name, (ms[Runs / 2 - 1] + ms[Runs / 2]) / 2,
+                ms.back());
 }
 
 // Removes the owner stored with the free number and its list row, so that every run finds the
@@ -104,61 +108,72 @@ int main(int argc, char** argv)
     auto& wizard = *qobject_cast<TAyzinfoForm*>(AyzinfoForm);
     wizard.show();
     measure("wizard FormShow", [&] { wizard.FormShow(); });
-    measure("wizard 下一页", [&] { wizard.spSkinButton2Click(); },
-            [&] {
-                wizard.PControl3->setCurrentIndex(0);
-                wizard.Yzicno->setText(FreeNumber);
-            });
-    measure("wizard 添加电梯 (floor selection)", [&] { wizard.spSkinButton7Click(); },
-            [&] { wizard.kzqListView->clear(); });
-    measure("wizard 保存", [&] { wizard.spSkinButton5Click(); },
-            [&] {
-                wizard.show();
-                wizard.Yzicno->setText(FreeNumber);
-                wizard.YzName->setText(QStringLiteral("新业主"));
-            },
-            [&] { forgetFreeOwner(main); });
+    measure(
+        "wizard 下一页", [&] { wizard.spSkinButton2Click(); },
+        [&] {
+            wizard.PControl3->setCurrentIndex(0);
+            wizard.Yzicno->setText(FreeNumber);
+        });
+    measure(
+        "wizard 添加电梯 (floor selection)", [&] { wizard.spSkinButton7Click(); },
+        [&] { wizard.kzqListView->clear(); });
+    measure(
+        "wizard 保存", [&] { wizard.spSkinButton5Click(); },
+        [&] {
+            wizard.show();
+            wizard.Yzicno->setText(FreeNumber);
+            wizard.YzName->setText(QStringLiteral("新业主"));
+        },
+        [&] { forgetFreeOwner(main); });
     wizard.hide();
 
     auto& fast = *qobject_cast<TfastForm*>(fastForm);
     fast.show();
     measure("fast issue FormShow", [&] { fast.FormShow(); });
-    measure("fast issue 保存", [&] { fast.spSkinButton10Click(); },
-            [&] {
-                fast.show();
-                fast.Yzicno->setText(FreeNumber);
-                fast.spSkinEdit2->setText(QStringLiteral("3"));
-                fast.spSkinEdit3->setText(QStringLiteral("12"));
-            },
-            [&] { forgetFreeOwner(main); });
+    measure(
+        "fast issue 保存", [&] { fast.spSkinButton10Click(); },
+        [&] {
+            fast.show();
+            fast.Yzicno->setText(FreeNumber);
+            fast.spSkinEdit2->setText(QStringLiteral("3"));
+            fast.spSkinEdit3->setText(QStringLiteral("12"));
+        },
+        [&] { forgetFreeOwner(main); });
     fast.hide();
 
     TElevatorPage& page = *main.elevatorPage;
     auto& adev = *qobject_cast<TAdevForm*>(AdevForm);
     auto& modif = *qobject_cast<TModifdevForm*>(ModifdevForm);
     const auto selectNew = [&] {
-        page.devinfolist->setCurrentItem(page.devinfolist->findItems(QStringLiteral("新电梯"), Qt::MatchExactly).first());
+        page.devinfolist->setCurrentItem(
+            page.devinfolist->findItems(QStringLiteral("新电梯"), Qt::MatchExactly).first());
     };
     const auto addNew = [&] {
         adev.show();
         adev.fields.devname->setText(QStringLiteral("新电梯"));
         adev.fields.devNo->setText(QStringLiteral("251"));
     };
-    measure("elevator add", [&] { adev.spSkinSpeedButton1Click(); }, addNew, [&] {
-        selectNew();
-        page.spSkinButton24Click();
-    });
+    measure(
+        "elevator add", [&] { adev.spSkinSpeedButton1Click(); }, addNew,
+        [&] {
+            selectNew();
+            page.spSkinButton24Click();
+        });
     addNew();
     adev.spSkinSpeedButton1Click();
-    measure("elevator modify", [&] { modif.spSkinSpeedButton1Click(); }, [&] {
-        selectNew();
-        modif.show();
-        modif.fields.devNo->setText(QStringLiteral("252"));
-    });
-    measure("elevator delete", [&] { page.spSkinButton24Click(); }, [&] {
-        addNew();
-        adev.spSkinSpeedButton1Click();
-        selectNew();
-    });
+    measure(
+        "elevator modify", [&] { modif.spSkinSpeedButton1Click(); },
+        [&] {
+            selectNew();
+            modif.show();
+            modif.fields.devNo->setText(QStringLiteral("252"));
+        });
+    measure(
+        "elevator delete", [&] { page.spSkinButton24Click(); },
+        [&] {
+            addNew();
+            adev.spSkinSpeedButton1Click();
+            selectNew();
+        });
     return 0;
 }

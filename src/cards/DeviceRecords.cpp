@@ -5,7 +5,8 @@
 
 #include <QSet>
 
-namespace {
+namespace
+{
 
 const QString ColNo = QStringLiteral("ControlNo");
 const QString ColName = QStringLiteral("ControlName");
@@ -16,10 +17,10 @@ struct ColumnField {
     QString TDeviceinfo::*field;
 };
 const ColumnField DeviceColumns[] = {
-    {u"ControlNo", &TDeviceinfo::conno},       {u"ControlName", &TDeviceinfo::ConName},
-    {u"sxtime", &TDeviceinfo::Con_sxtime},     {u"dxtime", &TDeviceinfo::Con_dxtime},
-    {u"kzqtime", &TDeviceinfo::Con_kzqtime},   {u"fkldtime", &TDeviceinfo::Con_fkldtime},
-    {u"地下楼层", &TDeviceinfo::dixia},        {u"顶层楼层", &TDeviceinfo::ding},
+    {u"ControlNo", &TDeviceinfo::conno},     {u"ControlName", &TDeviceinfo::ConName},
+    {u"sxtime", &TDeviceinfo::Con_sxtime},   {u"dxtime", &TDeviceinfo::Con_dxtime},
+    {u"kzqtime", &TDeviceinfo::Con_kzqtime}, {u"fkldtime", &TDeviceinfo::Con_fkldtime},
+    {u"地下楼层", &TDeviceinfo::dixia},      {u"顶层楼层", &TDeviceinfo::ding},
     {u"公共楼层", &TDeviceinfo::gg},
 };
 
@@ -70,19 +71,25 @@ void GetDeviceInfo(const QString& name, TDeviceinfo& info)
     }
 }
 
-std::vector<DeviceListRow> LoadDevList() { return listRows({}); }
+std::vector<DeviceListRow> LoadDevList()
+{
+    return listRows({});
+}
 
-std::vector<DeviceListRow> findDevices(const QString& column, const QString& text) { return listRows({{column, text}}); }
+std::vector<DeviceListRow> findDevices(const QString& column, const QString& text)
+{
+    return listRows({{column, text}});
+}
 
 std::vector<ElevatorChoice> LoadDevChoices(const QStringList& exclude)
 {
     std::vector<ElevatorChoice> choices;
-    DM4->devADO.forEach({}, {ColName, ColNo, QStringLiteral("地下楼层"), QStringLiteral("顶层楼层")},
-                        [&](const Record& r) {
-                            const QString name = r.value(ColName);
-                            if (!exclude.contains(name))
-                                choices.push_back({name, r.value(ColNo), r.value(u"地下楼层"), r.value(u"顶层楼层")});
-                        });
+    DM4->devADO.forEach(
+        {}, {ColName, ColNo, QStringLiteral("地下楼层"), QStringLiteral("顶层楼层")}, [&](const Record& r) {
+            const QString name = r.value(ColName);
+            if (!exclude.contains(name))
+                choices.push_back({name, r.value(ColNo), r.value(u"地下楼层"), r.value(u"顶层楼层")});
+        });
     return choices;
 }
 

@@ -12,12 +12,12 @@
 // devname is not empty; the other fields of a free slot carry no meaning.
 struct Tlsdev {
     static constexpr int Slots = 8;
-    std::array<QString, Slots> devname;  // ControlName of the elevator; empty: free slot
-    std::array<QString, Slots> devno;    // its ControlNo
-    std::array<QString, Slots> devlc;    // permitted floors as a FloorMaskText
-    std::array<QString, Slots> devauto;  // carried to and from autoN
-    std::array<int, Slots> devtop{};     // 顶层楼层: floors from "1层" upwards
-    std::array<int, Slots> devunder{};   // 地下楼层: underground floors
+    std::array<QString, Slots> devname; // ControlName of the elevator; empty: free slot
+    std::array<QString, Slots> devno;   // its ControlNo
+    std::array<QString, Slots> devlc;   // permitted floors as a FloorMaskText
+    std::array<QString, Slots> devauto; // carried to and from autoN
+    std::array<int, Slots> devtop{};    // 顶层楼层: floors from "1层" upwards
+    std::array<int, Slots> devunder{};  // 地下楼层: underground floors
 };
 
 // The slots of the owner the add-owner wizard or the modify-owner dialog works on.
@@ -40,7 +40,10 @@ QStringList floorItemTexts(int top, int under);
 
 // The 1-based character of a FloorMaskText that stands for floor item k (0..63): each group of
 // eight characters holds eight items, the highest first.
-inline int floorMaskChar(int item) { return 8 * (item / 8) + 8 - item % 8; }
+inline int floorMaskChar(int item)
+{
+    return 8 * (item / 8) + 8 - item % 8;
+}
 
 // The FloorMaskText of the given floor items (0-based item indexes); items from 64 on are not
 // storable and must not be passed.
@@ -56,4 +59,5 @@ struct ElevatorChoice {
 
 // Stores an elevator with its floors into the first free slot (devauto untouched). Returns the
 // slot index, or -1 when all eight slots are in use (nothing stored).
-int storeInFreeSlot(Tlsdev& owner, const ElevatorChoice& elevator, int top, int under, const QString& floorMask);
+int storeInFreeSlot(Tlsdev& owner, const ElevatorChoice& elevator, int top, int under,
+                    const QString& floorMask);

@@ -7,7 +7,8 @@
 
 class TMainForm;
 
-class TAdevForm : public QDialog {
+class TAdevForm : public QDialog
+{
     Q_OBJECT
 public:
     explicit TAdevForm(TMainForm& main, QWidget* parent = nullptr);

@@ -29,31 +29,17 @@
 
 using namespace OwnerDialogSupport;
 
-namespace {
+namespace
+{
 
 const QString Warning = QStringLiteral("警告");
 const QString Hint = QStringLiteral("提示");
-
-QGroupBox* tickedGroup(const char* objectName, const QString& title)
-{
-    auto* box = named(new QGroupBox(title), objectName);
-    box->setCheckable(true);
-    box->setChecked(false);
-    return box;
-}
-
-QLineEdit* lineEdit(const char* objectName, int maxLength)
-{
-    auto* edit = named(new QLineEdit, objectName);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
 
 } // namespace
 
 TAyzinfoForm::TAyzinfoForm(TMainForm& main, QWidget* parent)
     : QDialog(parent), PControl3(named(new QStackedWidget, "PControl3")), Yzicno(cardNoEdit()),
-      YzName(lineEdit("YzName", 30)), YzAddress(lineEdit("YzAddress", 14)), YzTel(lineEdit("YzTel", 12)),
+      YzName(namedEdit("YzName", 30)), YzAddress(namedEdit("YzAddress", 14)), YzTel(namedEdit("YzTel", 12)),
       csxz(tickedGroup("csxz", QStringLiteral("次数限制"))), yxcount(digitsEdit("yxcount", 4)),
       yxqxz(tickedGroup("yxqxz", QStringLiteral("截止日期"))), yxdate(dateEdit("yxdate")),
       weekGB(tickedGroup("weekGB", QStringLiteral("星期和时段设置"))),
@@ -157,7 +143,8 @@ QWidget* TAyzinfoForm::buildFloorPage()
 void TAyzinfoForm::connectControls()
 {
     const auto on = [this](QPushButton* button, auto handler) {
-        connect(button, &QPushButton::clicked, this, ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
+        connect(button, &QPushButton::clicked, this,
+                ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
     };
     on(spSkinButton2, &TAyzinfoForm::spSkinButton2Click);
     on(spSkinButton3, &TAyzinfoForm::spSkinButton3Click);
@@ -220,15 +207,22 @@ void TAyzinfoForm::spSkinButton2Click()
         return;
     // A ticked count limit needs its count, or the card could not be built after the owner is stored.
     if (csxz->isChecked() && yxcount->text().isEmpty()) {
-        m_main.spsm1.MessageDlg(QStringLiteral("有效次数不能为空，请重新填写!"), Warning, MsgType::Warning, mbOK);
+        m_main.spsm1.MessageDlg(QStringLiteral("有效次数不能为空，请重新填写!"), Warning, MsgType::Warning,
+                                mbOK);
         return;
     }
     PControl3->setCurrentIndex(1);
 }
 
-void TAyzinfoForm::spSkinButton3Click() { PControl3->setCurrentIndex(0); }
+void TAyzinfoForm::spSkinButton3Click()
+{
+    PControl3->setCurrentIndex(0);
+}
 
-void TAyzinfoForm::spSkinButton6Click() { reject(); }
+void TAyzinfoForm::spSkinButton6Click()
+{
+    reject();
+}
 
 void TAyzinfoForm::spSkinButton7Click()
 {

@@ -14,7 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 QSpinBox* spin(const char* objectName, int max, int design)
 {
@@ -23,13 +24,6 @@ QSpinBox* spin(const char* objectName, int max, int design)
     box->setSingleStep(1);
     box->setValue(design);
     return box;
-}
-
-QLineEdit* edit(const char* objectName, const QString& text, int maxLength = 32767)
-{
-    auto* e = named(new QLineEdit(text), objectName);
-    e->setMaxLength(maxLength);
-    return e;
 }
 
 // A spin box followed by "秒".
@@ -47,10 +41,11 @@ QWidget* seconds(QSpinBox* box)
 } // namespace
 
 DevFormFields::DevFormFields(QDialog& dialog, const QString& kzqtimeLabel, bool marked)
-    : devNo(edit("devNo", {}, 20)), devname(edit("devname", {}, 40)), sxtime(spin("sxtime", 250, 5)),
+    : devNo(namedEdit("devNo", 20)), devname(namedEdit("devname", 40)), sxtime(spin("sxtime", 250, 5)),
       dxtime(spin("dxtime", 250, 1)), kzqtime(spin("kzqtime", 250, 5)), fkldtime(spin("fkldtime", 240, 120)),
-      spSkinEdit1(edit("spSkinEdit1", QStringLiteral("4"))), spSkinEdit2(edit("spSkinEdit2", QStringLiteral("56"))),
-      spSkinEdit3(edit("spSkinEdit3", QStringLiteral("1"))),
+      spSkinEdit1(namedEdit("spSkinEdit1", 32767, QStringLiteral("4"))),
+      spSkinEdit2(namedEdit("spSkinEdit2", 32767, QStringLiteral("56"))),
+      spSkinEdit3(namedEdit("spSkinEdit3", 32767, QStringLiteral("1"))),
       spSkinSpeedButton1(namedButton("spSkinSpeedButton1", QStringLiteral("保存"))),
       spSkinSpeedButton2(namedButton("spSkinSpeedButton2", QStringLiteral("取消")))
 {

@@ -25,9 +25,9 @@ struct DevFormFields {
     QSpinBox* dxtime;
     QSpinBox* kzqtime;
     QSpinBox* fkldtime;
-    QLineEdit* spSkinEdit1; // 地下楼层
-    QLineEdit* spSkinEdit2; // 顶层楼层
-    QLineEdit* spSkinEdit3; // 公共楼层
+    QLineEdit* spSkinEdit1;          // 地下楼层
+    QLineEdit* spSkinEdit2;          // 顶层楼层
+    QLineEdit* spSkinEdit3;          // 公共楼层
     QPushButton* spSkinSpeedButton1; // 保存
     QPushButton* spSkinSpeedButton2; // 取消
 };

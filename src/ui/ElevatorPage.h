@@ -10,7 +10,8 @@ class QListWidget;
 class QPushButton;
 class TMainForm;
 
-class TElevatorPage : public QWidget {
+class TElevatorPage : public QWidget
+{
     Q_OBJECT
 public:
     explicit TElevatorPage(TMainForm& main, QWidget* parent = nullptr);

@@ -8,7 +8,8 @@
 
 #include <QListWidget>
 
-namespace ElevatorSlotList {
+namespace ElevatorSlotList
+{
 
 void fill(QListWidget& list, const Tlsdev& owner)
 {

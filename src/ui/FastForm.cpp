@@ -31,25 +31,20 @@ using namespace OwnerDialogSupport;
 
 Tlsdev fastlsdev;
 
-namespace {
+namespace
+{
 
 const QString Warning = QStringLiteral("警告");
 const QString Hint = QStringLiteral("提示");
 
-QLineEdit* lineEdit(const char* objectName, int maxLength)
-{
-    auto* edit = named(new QLineEdit, objectName);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
 } // namespace
 
 TfastForm::TfastForm(TMainForm& main, QWidget* parent)
-    : QDialog(parent), Yzicno(cardNoEdit()), YzName(lineEdit("YzName", 30)),
-      spSkinComboBox1(named(new QComboBox, "spSkinComboBox1")), spSkinEdit2(named(new QLineEdit, "spSkinEdit2")),
-      spSkinEdit3(named(new QLineEdit, "spSkinEdit3")), spSkinEdit1(named(new QLineEdit, "spSkinEdit1")),
-      yxqxz(named(new QGroupBox(QStringLiteral("截止日期")), "yxqxz")), yxdate(dateEdit("yxdate")),
+    : QDialog(parent), Yzicno(cardNoEdit()), YzName(namedEdit("YzName", 30)),
+      spSkinComboBox1(named(new QComboBox, "spSkinComboBox1")),
+      spSkinEdit2(named(new QLineEdit, "spSkinEdit2")), spSkinEdit3(named(new QLineEdit, "spSkinEdit3")),
+      spSkinEdit1(named(new QLineEdit, "spSkinEdit1")),
+      yxqxz(tickedGroup("yxqxz", QStringLiteral("截止日期"))), yxdate(dateEdit("yxdate")),
       spSkinButton12(namedButton("spSkinButton12", QStringLiteral("写卡"))),
       spSkinButton10(namedButton("spSkinButton10", QStringLiteral("保存"))),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("取消"))), m_main(main)
@@ -75,8 +70,6 @@ TfastForm::TfastForm(TMainForm& main, QWidget* parent)
     floorRow->addStretch();
     floorForm->addRow(floorRow);
 
-    yxqxz->setCheckable(true);
-    yxqxz->setChecked(false);
     (new QFormLayout(yxqxz))->addRow(QStringLiteral("有效期至："), yxdate);
 
     auto* buttons = new QHBoxLayout;
@@ -89,9 +82,12 @@ TfastForm::TfastForm(TMainForm& main, QWidget* parent)
     layout->addWidget(yxqxz);
     layout->addLayout(buttons);
 
-    connect(spSkinButton12, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton12Click(); }));
-    connect(spSkinButton10, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton10Click(); }));
-    connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
+    connect(spSkinButton12, &QPushButton::clicked, this,
+            ErrorGuard::guarded([this] { spSkinButton12Click(); }));
+    connect(spSkinButton10, &QPushButton::clicked, this,
+            ErrorGuard::guarded([this] { spSkinButton10Click(); }));
+    connect(spSkinButton1, &QPushButton::clicked, this,
+            ErrorGuard::guarded([this] { spSkinButton1Click(); }));
 }
 
 void TfastForm::showEvent(QShowEvent* event)
@@ -142,8 +138,8 @@ bool TfastForm::SaveUser()
     }
     const auto mask = fastFloorMask(boxes, top);
     if (!mask) {
-        m_main.spsm1.MessageDlg(QStringLiteral("楼层输入有误，请输入1到64之间且不高于电梯顶层的楼层!"), Warning,
-                                MsgType::Warning, mbOK);
+        m_main.spsm1.MessageDlg(QStringLiteral("楼层输入有误，请输入1到64之间且不高于电梯顶层的楼层!"),
+                                Warning, MsgType::Warning, mbOK);
         return false;
     }
     o.floorMask = *mask;
@@ -173,21 +169,20 @@ void TfastForm::spSkinButton10Click()
         accept();
 }
 
-void TfastForm::spSkinButton1Click() { reject(); }
+void TfastForm::spSkinButton1Click()
+{
+    reject();
+}
 
 TyezicForm::TyezicForm(QWidget* parent)
-    : QDialog(parent), Yzicno(named(new QLineEdit(CardNoHint), "Yzicno")), YzTel(named(new QLineEdit, "YzTel")),
-      YzName(named(new QLineEdit, "YzName")), YzAddress(named(new QLineEdit, "YzAddress")),
+    : QDialog(parent), Yzicno(namedEdit("Yzicno", 20, CardNoHint)), YzTel(namedEdit("YzTel", 12)),
+      YzName(namedEdit("YzName", 30)), YzAddress(namedEdit("YzAddress", 14)),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("制作"))),
       spSkinButton2(namedButton("spSkinButton2", QStringLiteral("取消")))
 {
     setObjectName(QStringLiteral("yezicForm"));
     setWindowTitle(QStringLiteral("制作业主卡"));
     Yzicno->setReadOnly(true);
-    Yzicno->setMaxLength(20);
-    YzTel->setMaxLength(12);
-    YzName->setMaxLength(30);
-    YzAddress->setMaxLength(14);
     auto* owner = named(new QGroupBox(QStringLiteral("业主信息")), "spSkinGroupBox1");
     auto* form = new QFormLayout(owner);
     form->addRow(QStringLiteral("业主卡号："), Yzicno);
@@ -201,7 +196,8 @@ TyezicForm::TyezicForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(owner);
     layout->addLayout(buttons);
-    connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
+    connect(spSkinButton1, &QPushButton::clicked, this,
+            ErrorGuard::guarded([this] { spSkinButton1Click(); }));
     connect(spSkinButton2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

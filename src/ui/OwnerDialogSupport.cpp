@@ -10,13 +10,16 @@
 #include "Widgets.h"
 
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTimeEdit>
 
-namespace OwnerDialogSupport {
+namespace OwnerDialogSupport
+{
 
-namespace {
+namespace
+{
 
 // The validator refuses a key or a paste that would leave anything but up to maxLength digits. It
 // limits the length as well, so that a hint set by the program is shown whole.
@@ -33,6 +36,14 @@ HintEdit* cardNoEdit(QWidget* parent)
     auto* edit = new HintEdit(QStringLiteral("Yzicno"), CardNoHint, parent);
     digitsOnly(edit, 5);
     return edit;
+}
+
+QGroupBox* tickedGroup(const char* objectName, const QString& title)
+{
+    auto* box = named(new QGroupBox(title), objectName);
+    box->setCheckable(true);
+    box->setChecked(false);
+    return box;
 }
 
 QLineEdit* digitsEdit(const char* objectName, int maxLength, QWidget* parent)
@@ -57,9 +68,15 @@ QTimeEdit* timeEdit(const char* objectName, const QTime& design, QWidget* parent
     return edit;
 }
 
-QString dateText(const QDateEdit& edit) { return RegionalFormat::shortDate(edit.date()); }
+QString dateText(const QDateEdit& edit)
+{
+    return RegionalFormat::shortDate(edit.date());
+}
 
-QString timeText(const QTimeEdit& edit) { return RegionalFormat::longTime(edit.time()); }
+QString timeText(const QTimeEdit& edit)
+{
+    return RegionalFormat::longTime(edit.time());
+}
 
 bool refuseCardNo(MessageBoxes& boxes, const QString& text)
 {

@@ -10,15 +10,20 @@
 class HintEdit;
 class MessageBoxes;
 class QDateEdit;
+class QGroupBox;
 class QLineEdit;
 class QTimeEdit;
 class QWidget;
 class TMainForm;
 
-namespace OwnerDialogSupport {
+namespace OwnerDialogSupport
+{
 
 // The card-number edit: at most five digits (typed or pasted), "1-65000" while empty.
 HintEdit* cardNoEdit(QWidget* parent = nullptr);
+
+// A group box with a tick in its caption, unticked: what it holds applies only while ticked.
+QGroupBox* tickedGroup(const char* objectName, const QString& title);
 
 // An edit that takes digits only, typed or pasted.
 QLineEdit* digitsEdit(const char* objectName, int maxLength, QWidget* parent = nullptr);

@@ -1,16 +1,18 @@
 // Elevator rows: the number proposal, the check of typed values, add, modify, delete and look-up.
-#include "CardsFixture.h"
 #include "DeviceRecords.h"
+#include "CardsFixture.h"
 
-namespace {
+namespace
+{
 
-class DeviceRecordsTest : public testing::Test {
+class DeviceRecordsTest : public testing::Test
+{
 protected:
     TempDatabase db;
 };
 
-TDeviceinfo typed(const QString& no, const QString& name, const QString& under = "4", const QString& top = "56",
-                  const QString& common = "1")
+TDeviceinfo typed(const QString& no, const QString& name, const QString& under = "4",
+                  const QString& top = "56", const QString& common = "1")
 {
     TDeviceinfo d;
     d.conno = no;

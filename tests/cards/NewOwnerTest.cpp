@@ -1,15 +1,17 @@
 // New owners: the card-number check and proposal, the weekday mask, the elevator slots, the floor
 // texts of the floor selection and of the fast issue, and the stored rows.
-#include "CardsFixture.h"
 #include "NewOwner.h"
+#include "CardsFixture.h"
 #include "OwnerRecords.h"
 #include "RegionalFormat.h"
 
 using namespace cardtest;
 
-namespace {
+namespace
+{
 
-class NewOwnerTest : public testing::Test {
+class NewOwnerTest : public testing::Test
+{
 protected:
     void SetUp() override { Clock::install(&clock); }
     void TearDown() override { Clock::install(nullptr); }
@@ -35,10 +37,10 @@ TEST_F(NewOwnerTest, CardNumbersAreCheckedInOrderAndComparedByValue)
         const char* text;
         CardNoCheck expected;
     } cases[] = {
-        {"", CardNoCheck::Empty},        {"0", CardNoCheck::Ok},          {"64999", CardNoCheck::Ok},
+        {"", CardNoCheck::Empty},         {"0", CardNoCheck::Ok},           {"64999", CardNoCheck::Ok},
         {"65000", CardNoCheck::TooLarge}, {"99999", CardNoCheck::TooLarge}, {"1-65000", CardNoCheck::Invalid},
-        {"12a", CardNoCheck::Invalid},   {" 8", CardNoCheck::Invalid},     {"7", CardNoCheck::Taken},
-        {"007", CardNoCheck::Taken},     {"12", CardNoCheck::Taken},       {"65001", CardNoCheck::Taken},
+        {"12a", CardNoCheck::Invalid},    {" 8", CardNoCheck::Invalid},     {"7", CardNoCheck::Taken},
+        {"007", CardNoCheck::Taken},      {"12", CardNoCheck::Taken},       {"65001", CardNoCheck::Taken},
         {"0008", CardNoCheck::Ok},
     };
     for (const auto& c : cases)
@@ -93,9 +95,9 @@ TEST_F(NewOwnerTest, FloorItemsAndTheirCharacters)
         std::vector<int> items;
         QString mask;
     } cases[] = {
-        {{1, 3}, chars({7, 5})},                  // top 3, under 2: "2层" and "-1层"
-        {{0, 1, 20, 21}, chars({8, 7, 20, 19})},  // top 20
-        {{10}, chars({14})},                      // top 10: "-1层"
+        {{1, 3}, chars({7, 5})},                 // top 3, under 2: "2层" and "-1层"
+        {{0, 1, 20, 21}, chars({8, 7, 20, 19})}, // top 20
+        {{10}, chars({14})},                     // top 10: "-1层"
         {{63}, chars({57})},
         {{}, QString(64, u'0')},
     };
@@ -136,7 +138,7 @@ TEST_F(NewOwnerTest, AnOwnerWithEveryBoxUntickedGetsTheDefaults)
     NewOwner o;
     o.cardNo = QStringLiteral("5");
     o.name = QStringLiteral("王五");
-    o.count = QStringLiteral("9");      // ignored: not ticked
+    o.count = QStringLiteral("9"); // ignored: not ticked
     o.date = QStringLiteral("2025/12/31");
     o.days[0] = true;
     o.startTime = QStringLiteral("08:00:00");
@@ -147,12 +149,28 @@ TEST_F(NewOwnerTest, AnOwnerWithEveryBoxUntickedGetsTheDefaults)
     const StoredOwner stored = SaveNewOwner(o, owner);
     const Record row = *DM4->yuserADO.findByRowId(stored.rowId);
     const QMap<QString, QString> expected = {
-        {"卡号", "5"},          {"姓名", "王五"},     {"注销", "1"},          {"有效次数", ""},
-        {"有效日期", ""},       {"限制类型", "00"},   {"收费标志", "0"},      {"星期限制", "0000000"},
-        {"起始时间", "01:00:00"}, {"截止时间", "23:59:59"}, {"时段标志", "0"}, {"PassNew", ""},
-        {"创建日期", "2025/03/07"}, {"创建时间", "14:05:09"}, {"备注信息", "一\n二"},
-        {"kzqname1", "A"},      {"kzqno1", "3"},      {"lc1", chars({8})},    {"地下楼层1", "2"},
-        {"顶层楼层1", "20"},    {"kzqname2", ""},     {"lc2", ""},
+        {"卡号", "5"},
+        {"姓名", "王五"},
+        {"注销", "1"},
+        {"有效次数", ""},
+        {"有效日期", ""},
+        {"限制类型", "00"},
+        {"收费标志", "0"},
+        {"星期限制", "0000000"},
+        {"起始时间", "01:00:00"},
+        {"截止时间", "23:59:59"},
+        {"时段标志", "0"},
+        {"PassNew", ""},
+        {"创建日期", "2025/03/07"},
+        {"创建时间", "14:05:09"},
+        {"备注信息", "一\n二"},
+        {"kzqname1", "A"},
+        {"kzqno1", "3"},
+        {"lc1", chars({8})},
+        {"地下楼层1", "2"},
+        {"顶层楼层1", "20"},
+        {"kzqname2", ""},
+        {"lc2", ""},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(row.value(it.key()), it.value()) << it.key().toStdString();
@@ -163,7 +181,8 @@ TEST_F(NewOwnerTest, AnOwnerWithEveryBoxUntickedGetsTheDefaults)
     o.days = {true, false, false, false, false, false, true};
     o.endTime = QStringLiteral("20:00:00");
     const Record all = *DM4->yuserADO.findByRowId(SaveNewOwner(o, owner).rowId);
-    EXPECT_EQ(all.value(u"限制类型") + all.value(u"有效次数") + all.value(u"有效日期"), QStringLiteral("119") + o.date);
+    EXPECT_EQ(all.value(u"限制类型") + all.value(u"有效次数") + all.value(u"有效日期"),
+              QStringLiteral("119") + o.date);
     EXPECT_EQ(all.value(u"星期限制") + all.value(u"时段标志"), QStringLiteral("10000011"));
     EXPECT_EQ(all.value(u"起始时间") + all.value(u"截止时间") + all.value(u"PassNew"),
               QStringLiteral("08:00:0020:00:001234"));
@@ -177,13 +196,16 @@ TEST_F(NewOwnerTest, TheFastOwnerHasItsElevatorInSlotOne)
     o.elevator = {"A", "3", "2", "30"};
     o.floorMask = chars({8});
     const Record row = *DM4->yuserADO.findByRowId(SaveFastOwner(o).rowId);
-    EXPECT_EQ(row.value(u"kzqname1") + row.value(u"kzqno1") + row.value(u"地下楼层1") + row.value(u"顶层楼层1"),
+    EXPECT_EQ(row.value(u"kzqname1") + row.value(u"kzqno1") + row.value(u"地下楼层1") +
+                  row.value(u"顶层楼层1"),
               QStringLiteral("A3230"));
     EXPECT_EQ(row.value(u"lc1"), chars({8}));
     EXPECT_EQ(row.value(u"限制类型") + row.value(u"有效日期"), QStringLiteral("00"));
     for (int n = 2; n <= 8; ++n) {
         const QString k = QString::number(n);
-        EXPECT_EQ(row.value("kzqname" + k) + row.value("kzqno" + k) + row.value("lc" + k) + row.value("auto" + k), "");
+        EXPECT_EQ(row.value("kzqname" + k) + row.value("kzqno" + k) + row.value("lc" + k) +
+                      row.value("auto" + k),
+                  "");
         EXPECT_EQ(row.value("地下楼层" + k) + "/" + row.value("顶层楼层" + k), QStringLiteral("5/75"));
     }
     o.cardNo = QStringLiteral("9");

@@ -1,7 +1,7 @@
 // Dialog 快速制卡 from the owner page: the reset on showing, the number and floor checks before
 // anything is stored, the stored row and an owner card written end to end.
-#include "CardReaderSim.h"
 #include "FastForm.h"
+#include "CardReaderSim.h"
 #include "HintEdit.h"
 #include "LocalConfig.h"
 #include "MainWindowFixture.h"
@@ -16,13 +16,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace {
+namespace
+{
 
 using testrows::addElevator;
 using testrows::addOwner;
 using testrows::floorText;
 
-class FastFormTest : public MainWindowTest {
+class FastFormTest : public MainWindowTest
+{
 protected:
     void fastIssue(std::function<void(TfastForm&)> act)
     {
@@ -89,7 +91,7 @@ TEST_F(FastFormTest, RefusalsStoreNothingAndKeepTheDialogOpen)
             f.spSkinButton12->click(); // 写卡
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(f.Yzicno->text(), c.number); // what was typed stays
-            f.spSkinButton10->click(); // 保存
+            f.spSkinButton10->click();             // 保存
             EXPECT_TRUE(f.isVisible());
         });
         EXPECT_EQ(messages.texts(), QStringList(2, c.message)) << c.number.toStdString();

@@ -1,7 +1,7 @@
 // Dialog 选择电梯及设置楼层 as the owner dialogs use it: floors of the selected elevator, the ticks
 // it stores into lsdev and its refusals.
-#include "ElevatorSlots.h"
 #include "FloorsetForm.h"
+#include "ElevatorSlots.h"
 #include "MainWindowFixture.h"
 #include "OwnerRows.h"
 
@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace {
+namespace
+{
 
 using testrows::floorText;
 
-class FloorsetFormTest : public MainWindowTest {
+class FloorsetFormTest : public MainWindowTest
+{
 protected:
     TfloorsetForm& open()
     {
@@ -47,10 +49,10 @@ TEST_F(FloorsetFormTest, TickedFloorsAreStoredAtTheirCharacters)
         std::initializer_list<int> items;
         QString mask;
     } cases[] = {
-        {"3", "2", {1, 3}, floorText({1, 3})},           // "2层", "-1层": characters 7 and 5
-        {"20", "0", {0, 1}, floorText({0, 1})},          // characters 8 and 7
-        {"20", "2", {20, 21}, floorText({20, 21})},      // "-1层", "-2层": characters 20 and 19
-        {"10", "2", {10}, floorText({10})},              // "-1层": character 14
+        {"3", "2", {1, 3}, floorText({1, 3})},      // "2层", "-1层": characters 7 and 5
+        {"20", "0", {0, 1}, floorText({0, 1})},     // characters 8 and 7
+        {"20", "2", {20, 21}, floorText({20, 21})}, // "-1层", "-2层": characters 20 and 19
+        {"10", "2", {10}, floorText({10})},         // "-1层": character 14
     };
     for (const auto& c : cases) {
         lsdev = Tlsdev{};
@@ -109,7 +111,8 @@ TEST_F(FloorsetFormTest, RefusalsLeaveTheSlotsAlone)
     showWith(form, {});
     EXPECT_EQ(form.lc->count(), 12); // an empty elevator list keeps the floors shown before
     form.spSkinButton1->click();
-    EXPECT_EQ(messages.texts(), (QStringList{"楼层不能为空,请添加!", "楼层不能为空,请添加!", "请选中对应楼宇!"}));
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"楼层不能为空,请添加!", "楼层不能为空,请添加!", "请选中对应楼宇!"}));
     EXPECT_EQ(messages.last().caption, QStringLiteral("警告"));
     EXPECT_EQ(messages.last().type, MsgType::Warning);
     EXPECT_TRUE(form.isVisible());

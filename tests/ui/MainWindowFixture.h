@@ -18,9 +18,13 @@
 #include <memory>
 
 // Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -48,8 +52,7 @@ protected:
 
     // Queues one modal session of the next dialog shown: it is shown (its show handler runs), act
     // works on it, and a dialog that act left open is closed as the operator's 取消 would.
-    template <typename D>
-    void session(std::function<void(D&)> act)
+    template <typename D> void session(std::function<void(D&)> act)
     {
         dialogs.then([act](QDialog& d) {
             d.show();
