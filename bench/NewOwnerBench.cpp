@@ -13,6 +13,7 @@
 #include "MainUnit.h"
 #include "ModifdevForm.h"
 #include "OwnerCommunity.h"
+#include "OwnerRecords.h"
 #include "ReportList.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ void measure(const char* name, const std::function<void()>& handler,
             undo();
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-34s median %7.2f ms   worst %7.2f ms\n", name, (ms[Runs / 2 - 1] + ms[Runs / 2]) / 2,
+    std::printf("%-40s median %7.2f ms   worst %7.2f ms\n", name, (ms[Runs / 2 - 1] + ms[Runs / 2]) / 2,
                 ms.back());
 }
 
@@ -107,6 +108,10 @@ int main(int argc, char** argv)
 
     auto& wizard = *qobject_cast<TAyzinfoForm*>(AyzinfoForm);
     wizard.show();
+    // Right after the list was loaded the proposal starts past the largest number (65001) and has
+    // to search the whole table for the free one; afterwards it starts at the number it found.
+    measure(
+        "wizard FormShow (after a reload)", [&] { wizard.FormShow(); }, [] { NextCardNo = Owners + 1; });
     measure("wizard FormShow", [&] { wizard.FormShow(); });
     measure(
         "wizard 下一页", [&] { wizard.spSkinButton2Click(); },
@@ -129,6 +134,8 @@ int main(int argc, char** argv)
 
     auto& fast = *qobject_cast<TfastForm*>(fastForm);
     fast.show();
+    measure(
+        "fast issue FormShow (after a reload)", [&] { fast.FormShow(); }, [] { NextCardNo = Owners + 1; });
     measure("fast issue FormShow", [&] { fast.FormShow(); });
     measure(
         "fast issue 保存", [&] { fast.spSkinButton10Click(); },
