@@ -3,6 +3,7 @@
 
 #include "ElevatorSlotList.h"
 #include "ErrorGuard.h"
+#include "Forms.h"
 #include "HintEdit.h"
 #include "MainCardHost.h"
 #include "MainUnit.h"
@@ -285,6 +286,12 @@ void TAyzinfoForm::spSkinButton4Click()
     MainCardHost host(m_main);
     MakeUserCard(host, plainCardNo(Yzicno->text()));
     accept();
+}
+
+void TAyzinfoForm::spSkinButton8Click()
+{
+    if (kzqListView->currentItem() && floorsetForm)
+        m_main.dialogs().showModal(*floorsetForm);
 }
 
 void TAyzinfoForm::yxcountMouseDown()

@@ -33,6 +33,9 @@ public:
     // Stores the new owner; false when a check refused it (nothing stored, the message shown).
     bool SaveUser();
     void yxcountMouseDown(); // a press in yxcount clears the hint of Yzicno
+    // Bound to no control: for the elevator selected in kzqListView it would preset the floor
+    // ticks from a table nothing fills (so none) and show the floor selection.
+    void spSkinButton8Click();
 
     QStackedWidget* PControl3;
     // Page 1 用户信息

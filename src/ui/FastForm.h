@@ -29,6 +29,8 @@ public:
     void spSkinButton1Click();  // 取消
     // Stores the new owner; false when a check refused it (nothing stored, the message shown).
     bool SaveUser();
+    // Bound to no control: would empty Yzicno while it shows its hint.
+    void yxcountMouseDown();
 
     HintEdit* Yzicno;
     QLineEdit* YzName;
