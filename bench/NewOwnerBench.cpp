@@ -27,8 +27,7 @@
 #include <functional>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using namespace ownercommunity;
 
@@ -36,15 +35,13 @@ constexpr int Runs = 20;
 const QString FreeNumber = QStringLiteral("30000");
 
 // Every box is answered Yes (the delete question) or OK at once.
-class AnsweringMessages : public MessageService
-{
+class AnsweringMessages : public MessageService {
 public:
     int show(const MessageRequest&) override { return mrYes; }
 };
 
 // A modal dialog is shown (its show handler runs) and closed again at once.
-class AnsweringDialogs : public DialogRunner
-{
+class AnsweringDialogs : public DialogRunner {
 public:
     int showModal(QDialog& dialog) override
     {
@@ -55,8 +52,8 @@ public:
 };
 
 // Times handler Runs times; prepare and undo run around each call, untimed.
-void measure(const char* name, const std::function<void()>& handler,
-             const std::function<void()>& prepare = {}, const std::function<void()>& undo = {})
+void measure(const char* name, const std::function<void()>& handler, const std::function<void()>& prepare = {},
+             const std::function<void()>& undo = {})
 {
     std::vector<double> ms;
     for (int i = 0; i < Runs; ++i) {
@@ -70,8 +67,7 @@ void measure(const char* name, const std::function<void()>& handler,
             undo();
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-40s median %7.2f ms   worst %7.2f ms\n", name, (ms[Runs / 2 - 1] + ms[Runs / 2]) / 2,
-                ms.back());
+    std::printf("%-40s median %7.2f ms   worst %7.2f ms\n", name, (ms[Runs / 2 - 1] + ms[Runs / 2]) / 2, ms.back());
 }
 
 // Removes the owner stored with the free number and its list row, so that every run finds the

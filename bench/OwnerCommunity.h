@@ -16,8 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace ownercommunity
-{
+namespace ownercommunity {
 
 inline constexpr int Owners = 65000;
 inline constexpr int Elevators = 250;
@@ -42,8 +41,7 @@ inline void exec(QSqlQuery& q)
 }
 
 // One database for the whole run, seeded once.
-class Community
-{
+class Community {
 public:
     Community()
     {
@@ -69,8 +67,8 @@ private:
         QSqlDatabase db = QSqlDatabase::database(m_dm->connectionName());
         db.transaction();
         QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO controlinfo (ControlNo, ControlName, 顶层楼层, 地下楼层) VALUES (?,?,?,?)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO controlinfo (ControlNo, ControlName, 顶层楼层, 地下楼层) VALUES (?,?,?,?)"));
         for (int e = 1; e <= Elevators; ++e) {
             q.addBindValue(QString::number(e));
             q.addBindValue(QStringLiteral("电梯%1").arg(e, 3, 10, QLatin1Char('0')));
@@ -110,21 +108,21 @@ private:
                 q.addBindValue(v);
             exec(q);
         }
-        q.prepare(QStringLiteral(
-            "INSERT INTO CardRecord (缴费日期, 缴费时间, 卡号, 姓名, 住址, 注销, 次数限制, 日期限制, "
-            "创建时间, 操作员) VALUES (?,?,?,?,?,?,?,?,?,?)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO CardRecord (缴费日期, 缴费时间, 卡号, 姓名, 住址, 注销, 次数限制, 日期限制, "
+                           "创建时间, 操作员) VALUES (?,?,?,?,?,?,?,?,?,?)"));
         for (int r = 0; r < CardRecords; ++r) {
             const int n = r % Owners + 1;
-            for (const QString& v : {QStringLiteral("2024/%1/%2")
-                                         .arg(r / 50000 + 1, 2, 10, QLatin1Char('0'))
-                                         .arg(r % 28 + 1, 2, 10, QLatin1Char('0')),
-                                     QStringLiteral("10:%1:%2")
-                                         .arg(r / 60 % 60, 2, 10, QLatin1Char('0'))
-                                         .arg(r % 60, 2, 10, QLatin1Char('0')),
-                                     QString::number(n), QStringLiteral("业主%1").arg(n),
-                                     QStringLiteral("%1栋%2").arg(n % 40).arg(n % 900), QStringLiteral("1"),
-                                     QStringLiteral("300"), QStringLiteral("2027/12/31"),
-                                     QStringLiteral("2024/05/06 09:10:11"), QStringLiteral("admin")})
+            for (const QString& v :
+                 {QStringLiteral("2024/%1/%2")
+                      .arg(r / 50000 + 1, 2, 10, QLatin1Char('0'))
+                      .arg(r % 28 + 1, 2, 10, QLatin1Char('0')),
+                  QStringLiteral("10:%1:%2")
+                      .arg(r / 60 % 60, 2, 10, QLatin1Char('0'))
+                      .arg(r % 60, 2, 10, QLatin1Char('0')),
+                  QString::number(n), QStringLiteral("业主%1").arg(n),
+                  QStringLiteral("%1栋%2").arg(n % 40).arg(n % 900), QStringLiteral("1"), QStringLiteral("300"),
+                  QStringLiteral("2027/12/31"), QStringLiteral("2024/05/06 09:10:11"), QStringLiteral("admin")})
                 q.addBindValue(v);
             exec(q);
         }

@@ -5,8 +5,7 @@
 
 #include <QSet>
 
-namespace
-{
+namespace {
 
 const QString ColNo = QStringLiteral("ControlNo");
 const QString ColName = QStringLiteral("ControlName");
@@ -71,10 +70,7 @@ void GetDeviceInfo(const QString& name, TDeviceinfo& info)
     }
 }
 
-std::vector<DeviceListRow> LoadDevList()
-{
-    return listRows({});
-}
+std::vector<DeviceListRow> LoadDevList() { return listRows({}); }
 
 std::vector<DeviceListRow> findDevices(const QString& column, const QString& text)
 {
@@ -84,12 +80,12 @@ std::vector<DeviceListRow> findDevices(const QString& column, const QString& tex
 std::vector<ElevatorChoice> LoadDevChoices(const QStringList& exclude)
 {
     std::vector<ElevatorChoice> choices;
-    DM4->devADO.forEach(
-        {}, {ColName, ColNo, QStringLiteral("地下楼层"), QStringLiteral("顶层楼层")}, [&](const Record& r) {
-            const QString name = r.value(ColName);
-            if (!exclude.contains(name))
-                choices.push_back({name, r.value(ColNo), r.value(u"地下楼层"), r.value(u"顶层楼层")});
-        });
+    DM4->devADO.forEach({}, {ColName, ColNo, QStringLiteral("地下楼层"), QStringLiteral("顶层楼层")},
+                        [&](const Record& r) {
+                            const QString name = r.value(ColName);
+                            if (!exclude.contains(name))
+                                choices.push_back({name, r.value(ColNo), r.value(u"地下楼层"), r.value(u"顶层楼层")});
+                        });
     return choices;
 }
 

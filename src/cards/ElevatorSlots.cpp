@@ -50,8 +50,7 @@ QString FloorMaskText(const std::vector<int>& items)
     return text;
 }
 
-int storeInFreeSlot(Tlsdev& owner, const ElevatorChoice& elevator, int top, int under,
-                    const QString& floorMask)
+int storeInFreeSlot(Tlsdev& owner, const ElevatorChoice& elevator, int top, int under, const QString& floorMask)
 {
     const int i = firstFreeSlot(owner);
     if (i < 0)

@@ -40,10 +40,7 @@ QStringList floorItemTexts(int top, int under);
 
 // The 1-based character of a FloorMaskText that stands for floor item k (0..63): each group of
 // eight characters holds eight items, the highest first.
-inline int floorMaskChar(int item)
-{
-    return 8 * (item / 8) + 8 - item % 8;
-}
+inline int floorMaskChar(int item) { return 8 * (item / 8) + 8 - item % 8; }
 
 // The FloorMaskText of the given floor items (0-based item indexes); items from 64 on are not
 // storable and must not be passed.
@@ -59,5 +56,4 @@ struct ElevatorChoice {
 
 // Stores an elevator with its floors into the first free slot (devauto untouched). Returns the
 // slot index, or -1 when all eight slots are in use (nothing stored).
-int storeInFreeSlot(Tlsdev& owner, const ElevatorChoice& elevator, int top, int under,
-                    const QString& floorMask);
+int storeInFreeSlot(Tlsdev& owner, const ElevatorChoice& elevator, int top, int under, const QString& floorMask);

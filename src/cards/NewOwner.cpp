@@ -4,8 +4,7 @@
 #include "DataModule.h"
 #include "RegionalFormat.h"
 
-namespace
-{
+namespace {
 
 const QString ColCardNo = QStringLiteral("卡号");
 
@@ -19,10 +18,7 @@ bool allDigits(const QString& text)
     return true;
 }
 
-QString slotColumn(const char* prefix, int n)
-{
-    return QString::fromUtf8(prefix) + QString::number(n);
-}
+QString slotColumn(const char* prefix, int n) { return QString::fromUtf8(prefix) + QString::number(n); }
 
 void stamp(Record& row)
 {
@@ -76,10 +72,7 @@ QString cardNoMessage(CardNoCheck check)
     return {};
 }
 
-QString plainCardNo(const QString& text)
-{
-    return QString::number(text.toInt());
-}
+QString plainCardNo(const QString& text) { return QString::number(text.toInt()); }
 
 QString WeekdayMaskText(const std::array<bool, 7>& mondayToSunday)
 {
@@ -119,8 +112,7 @@ StoredOwner SaveNewOwner(const NewOwner& o, const Tlsdev& owner)
     }
     row.setValue(u"PassNew", o.pinOn ? o.pin : QString());
     const Record stored = DM4->yuserADO.append(row);
-    return {stored.rowId(),
-            {o.cardNo, o.name, o.address, o.tel, row.value(u"有效日期"), row.value(u"有效次数")}};
+    return {stored.rowId(), {o.cardNo, o.name, o.address, o.tel, row.value(u"有效日期"), row.value(u"有效次数")}};
 }
 
 StoredOwner SaveFastOwner(const FastOwner& o)

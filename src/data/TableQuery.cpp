@@ -226,7 +226,8 @@ void TableQuery::editFirst(const std::function<void(Record&)>& change)
     post(row);
 }
 
-void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowVisitor& visit) const
+void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowVisitor& visit,
+                            RowOrder order) const
 {
     const QVariant handle = db().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -241,7 +242,8 @@ void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, con
         quoted << quoteIdentifier(name);
     }
     const QByteArray statement = (QStringLiteral("SELECT ") + quoted.join(u',') + QStringLiteral(" FROM ") +
-                                  quoteIdentifier(m_table) + whereClause(filter) + QStringLiteral(" ORDER BY rowid"))
+                                  quoteIdentifier(m_table) + whereClause(filter) +
+                                  (order == RowOrder::Table ? QStringLiteral(" ORDER BY rowid") : QString()))
                                      .toUtf8();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(sql, statement.constData(), int(statement.size()), &stmt, nullptr) != SQLITE_OK)

@@ -40,8 +40,8 @@ void TAdevForm::FormShow()
 void TAdevForm::spSkinSpeedButton1Click()
 {
     if (fields.devname->text().isEmpty()) {
-        m_main.spsm1.MessageDlg(QStringLiteral("电梯名称不能为空，请添加!"), QStringLiteral("警告"),
-                                MsgType::Warning, mbOK);
+        m_main.spsm1.MessageDlg(QStringLiteral("电梯名称不能为空，请添加!"), QStringLiteral("警告"), MsgType::Warning,
+                                mbOK);
         return;
     }
     TDeviceinfo values = fields.values();
@@ -55,8 +55,7 @@ void TAdevForm::spSkinSpeedButton1Click()
         return;
     }
     m_main.elevatorPage->addElevatorItem(values.ConName, added.rowId);
-    m_main.spsm1.MessageDlg(QStringLiteral("添加设备成功!"), QStringLiteral("提示"), MsgType::Information,
-                            mbOK);
+    m_main.spsm1.MessageDlg(QStringLiteral("添加设备成功!"), QStringLiteral("提示"), MsgType::Information, mbOK);
     accept();
     if (auto* fast = qobject_cast<TfastForm*>(fastForm)) {
         fast->spSkinComboBox1->addItem(values.ConName);
@@ -64,7 +63,4 @@ void TAdevForm::spSkinSpeedButton1Click()
     }
 }
 
-void TAdevForm::spSkinSpeedButton2Click()
-{
-    reject();
-}
+void TAdevForm::spSkinSpeedButton2Click() { reject(); }

@@ -7,8 +7,7 @@
 
 class TMainForm;
 
-class TAdevForm : public QDialog
-{
+class TAdevForm : public QDialog {
     Q_OBJECT
 public:
     explicit TAdevForm(TMainForm& main, QWidget* parent = nullptr);

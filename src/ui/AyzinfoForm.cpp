@@ -30,8 +30,7 @@
 
 using namespace OwnerDialogSupport;
 
-namespace
-{
+namespace {
 
 const QString Warning = QStringLiteral("警告");
 const QString Hint = QStringLiteral("提示");
@@ -43,9 +42,9 @@ TAyzinfoForm::TAyzinfoForm(TMainForm& main, QWidget* parent)
       YzName(namedEdit("YzName", 30)), YzAddress(namedEdit("YzAddress", 14)), YzTel(namedEdit("YzTel", 12)),
       csxz(tickedGroup("csxz", QStringLiteral("次数限制"))), yxcount(digitsEdit("yxcount", 4)),
       yxqxz(tickedGroup("yxqxz", QStringLiteral("截止日期"))), yxdate(dateEdit("yxdate")),
-      weekGB(tickedGroup("weekGB", QStringLiteral("星期和时段设置"))),
-      Yzstime(timeEdit("Yzstime", QTime(1, 0, 0))), Yzetime(timeEdit("Yzetime", QTime(23, 59, 0))),
-      Yzweek(named(new QListWidget, "Yzweek")), Yzbzinfo(named(new QPlainTextEdit, "Yzbzinfo")),
+      weekGB(tickedGroup("weekGB", QStringLiteral("星期和时段设置"))), Yzstime(timeEdit("Yzstime", QTime(1, 0, 0))),
+      Yzetime(timeEdit("Yzetime", QTime(23, 59, 0))), Yzweek(named(new QListWidget, "Yzweek")),
+      Yzbzinfo(named(new QPlainTextEdit, "Yzbzinfo")),
       spSkinButton2(namedButton("spSkinButton2", QStringLiteral("下一页"))),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("取消"))),
       kzqListView(named(new QListWidget, "kzqListView")),
@@ -144,8 +143,7 @@ QWidget* TAyzinfoForm::buildFloorPage()
 void TAyzinfoForm::connectControls()
 {
     const auto on = [this](QPushButton* button, auto handler) {
-        connect(button, &QPushButton::clicked, this,
-                ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
+        connect(button, &QPushButton::clicked, this, ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
     };
     on(spSkinButton2, &TAyzinfoForm::spSkinButton2Click);
     on(spSkinButton3, &TAyzinfoForm::spSkinButton3Click);
@@ -208,22 +206,15 @@ void TAyzinfoForm::spSkinButton2Click()
         return;
     // A ticked count limit needs its count, or the card could not be built after the owner is stored.
     if (csxz->isChecked() && yxcount->text().isEmpty()) {
-        m_main.spsm1.MessageDlg(QStringLiteral("有效次数不能为空，请重新填写!"), Warning, MsgType::Warning,
-                                mbOK);
+        m_main.spsm1.MessageDlg(QStringLiteral("有效次数不能为空，请重新填写!"), Warning, MsgType::Warning, mbOK);
         return;
     }
     PControl3->setCurrentIndex(1);
 }
 
-void TAyzinfoForm::spSkinButton3Click()
-{
-    PControl3->setCurrentIndex(0);
-}
+void TAyzinfoForm::spSkinButton3Click() { PControl3->setCurrentIndex(0); }
 
-void TAyzinfoForm::spSkinButton6Click()
-{
-    reject();
-}
+void TAyzinfoForm::spSkinButton6Click() { reject(); }
 
 void TAyzinfoForm::spSkinButton7Click()
 {

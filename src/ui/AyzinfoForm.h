@@ -16,8 +16,7 @@ class QDateEdit;
 class QTimeEdit;
 class TMainForm;
 
-class TAyzinfoForm : public QDialog
-{
+class TAyzinfoForm : public QDialog {
     Q_OBJECT
 public:
     explicit TAyzinfoForm(TMainForm& main, QWidget* parent = nullptr);

@@ -14,8 +14,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 
 QSpinBox* spin(const char* objectName, int max, int design)
 {

@@ -19,8 +19,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 
 const QString Hint = QStringLiteral("提示");
 
@@ -32,9 +31,8 @@ QIcon themed(const QWidget& w, const char* name, QStyle::StandardPixmap fallback
 } // namespace
 
 TElevatorPage::TElevatorPage(TMainForm& main, QWidget* parent)
-    : QWidget(parent), devinfolist(named(new QListWidget, "devinfolist")),
-      devseacbb(named(new QComboBox, "devseacbb")), devseacon(named(new QLineEdit, "devseacon")),
-      spSkinButton14(namedButton("spSkinButton14", QString())),
+    : QWidget(parent), devinfolist(named(new QListWidget, "devinfolist")), devseacbb(named(new QComboBox, "devseacbb")),
+      devseacon(named(new QLineEdit, "devseacon")), spSkinButton14(namedButton("spSkinButton14", QString())),
       spSkinButton15(namedButton("spSkinButton15", QString())),
       spSkinButton22(namedButton("spSkinButton22", QStringLiteral("添加电梯"))),
       spSkinButton23(namedButton("spSkinButton23", QStringLiteral("修改电梯"))),
@@ -87,8 +85,7 @@ TElevatorPage::TElevatorPage(TMainForm& main, QWidget* parent)
     layout->addWidget(actions, 1);
 
     const auto on = [this](QPushButton* button, void (TElevatorPage::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
+        connect(button, &QPushButton::clicked, this, ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
     };
     on(spSkinButton14, &TElevatorPage::spSkinButton14Click);
     on(spSkinButton15, &TElevatorPage::spSkinButton15Click);
@@ -169,8 +166,8 @@ void TElevatorPage::spSkinButton24Click()
 {
     if (!requireSelection())
         return;
-    if (m_main.spSkinMessage1.MessageDlg(QStringLiteral("确认要删除选中的电梯吗?"), Hint,
-                                         MsgType::Information, mbYesNo) != mrYes)
+    if (m_main.spSkinMessage1.MessageDlg(QStringLiteral("确认要删除选中的电梯吗?"), Hint, MsgType::Information,
+                                         mbYesNo) != mrYes)
         return;
     // Only the elevator row goes; owners naming it keep the name.
     QListWidgetItem* item = devinfolist->selectedItems().first();
@@ -181,8 +178,8 @@ void TElevatorPage::spSkinButton24Click()
 void TElevatorPage::spSkinButton25Click()
 {
     if (devinfolist->selectedItems().isEmpty())
-        m_main.spsm1.MessageDlg(QStringLiteral("请选中一部电梯！"), QStringLiteral("制卡提示"),
-                                MsgType::Information, mbOK);
+        m_main.spsm1.MessageDlg(QStringLiteral("请选中一部电梯！"), QStringLiteral("制卡提示"), MsgType::Information,
+                                mbOK);
     else if (!selectedName().isEmpty() && tishiform)
         m_main.dialogs().showModal(*tishiform);
     m_main.ProgressBar1->setValue(0);

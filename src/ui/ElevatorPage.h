@@ -10,8 +10,7 @@ class QListWidget;
 class QPushButton;
 class TMainForm;
 
-class TElevatorPage : public QWidget
-{
+class TElevatorPage : public QWidget {
     Q_OBJECT
 public:
     explicit TElevatorPage(TMainForm& main, QWidget* parent = nullptr);

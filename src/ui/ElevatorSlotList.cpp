@@ -8,8 +8,7 @@
 
 #include <QListWidget>
 
-namespace ElevatorSlotList
-{
+namespace ElevatorSlotList {
 
 void fill(QListWidget& list, const Tlsdev& owner)
 {

@@ -9,8 +9,7 @@
 class QListWidget;
 class TMainForm;
 
-namespace ElevatorSlotList
-{
+namespace ElevatorSlotList {
 
 // Empties list and adds one item per slot in use, in slot order.
 void fill(QListWidget& list, const Tlsdev& owner);

@@ -31,8 +31,7 @@ using namespace OwnerDialogSupport;
 
 Tlsdev fastlsdev;
 
-namespace
-{
+namespace {
 
 const QString Warning = QStringLiteral("警告");
 const QString Hint = QStringLiteral("提示");
@@ -41,9 +40,8 @@ const QString Hint = QStringLiteral("提示");
 
 TfastForm::TfastForm(TMainForm& main, QWidget* parent)
     : QDialog(parent), Yzicno(cardNoEdit()), YzName(namedEdit("YzName", 30)),
-      spSkinComboBox1(named(new QComboBox, "spSkinComboBox1")),
-      spSkinEdit2(named(new QLineEdit, "spSkinEdit2")), spSkinEdit3(named(new QLineEdit, "spSkinEdit3")),
-      spSkinEdit1(named(new QLineEdit, "spSkinEdit1")),
+      spSkinComboBox1(named(new QComboBox, "spSkinComboBox1")), spSkinEdit2(named(new QLineEdit, "spSkinEdit2")),
+      spSkinEdit3(named(new QLineEdit, "spSkinEdit3")), spSkinEdit1(named(new QLineEdit, "spSkinEdit1")),
       yxqxz(tickedGroup("yxqxz", QStringLiteral("截止日期"))), yxdate(dateEdit("yxdate")),
       spSkinButton12(namedButton("spSkinButton12", QStringLiteral("写卡"))),
       spSkinButton10(namedButton("spSkinButton10", QStringLiteral("保存"))),
@@ -82,12 +80,9 @@ TfastForm::TfastForm(TMainForm& main, QWidget* parent)
     layout->addWidget(yxqxz);
     layout->addLayout(buttons);
 
-    connect(spSkinButton12, &QPushButton::clicked, this,
-            ErrorGuard::guarded([this] { spSkinButton12Click(); }));
-    connect(spSkinButton10, &QPushButton::clicked, this,
-            ErrorGuard::guarded([this] { spSkinButton10Click(); }));
-    connect(spSkinButton1, &QPushButton::clicked, this,
-            ErrorGuard::guarded([this] { spSkinButton1Click(); }));
+    connect(spSkinButton12, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton12Click(); }));
+    connect(spSkinButton10, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton10Click(); }));
+    connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
 }
 
 void TfastForm::showEvent(QShowEvent* event)
@@ -138,8 +133,8 @@ bool TfastForm::SaveUser()
     }
     const auto mask = fastFloorMask(boxes, top);
     if (!mask) {
-        m_main.spsm1.MessageDlg(QStringLiteral("楼层输入有误，请输入1到64之间且不高于电梯顶层的楼层!"),
-                                Warning, MsgType::Warning, mbOK);
+        m_main.spsm1.MessageDlg(QStringLiteral("楼层输入有误，请输入1到64之间且不高于电梯顶层的楼层!"), Warning,
+                                MsgType::Warning, mbOK);
         return false;
     }
     o.floorMask = *mask;
@@ -169,10 +164,7 @@ void TfastForm::spSkinButton10Click()
         accept();
 }
 
-void TfastForm::spSkinButton1Click()
-{
-    reject();
-}
+void TfastForm::spSkinButton1Click() { reject(); }
 
 TyezicForm::TyezicForm(QWidget* parent)
     : QDialog(parent), Yzicno(namedEdit("Yzicno", 20, CardNoHint)), YzTel(namedEdit("YzTel", 12)),
@@ -196,8 +188,7 @@ TyezicForm::TyezicForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(owner);
     layout->addLayout(buttons);
-    connect(spSkinButton1, &QPushButton::clicked, this,
-            ErrorGuard::guarded([this] { spSkinButton1Click(); }));
+    connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
     connect(spSkinButton2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

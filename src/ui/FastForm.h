@@ -17,8 +17,7 @@ class TMainForm;
 // The fast issue's own elevator slots: slot 1 holds the last elevator and floors it stored.
 extern Tlsdev fastlsdev;
 
-class TfastForm : public QDialog
-{
+class TfastForm : public QDialog {
     Q_OBJECT
 public:
     explicit TfastForm(TMainForm& main, QWidget* parent = nullptr);
@@ -52,8 +51,7 @@ private:
 };
 
 // Dialog 制作业主卡: created at start-up and never shown.
-class TyezicForm : public QDialog
-{
+class TyezicForm : public QDialog {
     Q_OBJECT
 public:
     explicit TyezicForm(QWidget* parent = nullptr);

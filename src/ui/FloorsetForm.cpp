@@ -18,18 +18,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 
 enum DevColumn { ColName, ColNo, ColUnder, ColTop };
 
 } // namespace
 
 TfloorsetForm::TfloorsetForm(TMainForm& main, QWidget* parent)
-    : QDialog(parent), spSkinStdLabel1(named(new QLabel(QStringLiteral("请先在左侧选择一部电梯，然后在右侧")),
-                                             "spSkinStdLabel1")),
-      spSkinStdLabel2(
-          named(new QLabel(QStringLiteral("选择所要勾选的楼层，最后单击添加按钮！")), "spSkinStdLabel2")),
+    : QDialog(parent),
+      spSkinStdLabel1(named(new QLabel(QStringLiteral("请先在左侧选择一部电梯，然后在右侧")), "spSkinStdLabel1")),
+      spSkinStdLabel2(named(new QLabel(QStringLiteral("选择所要勾选的楼层，最后单击添加按钮！")), "spSkinStdLabel2")),
       devinfolist(named(new QTreeWidget, "devinfolist")), lc(named(new QListWidget, "lc")),
       spSkinCheckBox1(named(new QCheckBox(QStringLiteral("全选")), "spSkinCheckBox1")),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("添加"))),
@@ -39,8 +37,8 @@ TfloorsetForm::TfloorsetForm(TMainForm& main, QWidget* parent)
     setWindowTitle(QStringLiteral("选择电梯及设置楼层"));
 
     devinfolist->setColumnCount(4);
-    devinfolist->setHeaderLabels({QStringLiteral("电梯名称"), QStringLiteral("电梯编号"),
-                                  QStringLiteral("地下楼层"), QStringLiteral("顶层楼层")});
+    devinfolist->setHeaderLabels({QStringLiteral("电梯名称"), QStringLiteral("电梯编号"), QStringLiteral("地下楼层"),
+                                  QStringLiteral("顶层楼层")});
     for (int c : {ColNo, ColUnder, ColTop})
         devinfolist->setColumnHidden(c, true);
     devinfolist->setHeaderHidden(true);
@@ -76,14 +74,10 @@ TfloorsetForm::TfloorsetForm(TMainForm& main, QWidget* parent)
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
 
-    connect(devinfolist, &QTreeWidget::itemSelectionChanged, this,
-            ErrorGuard::guarded([this] { devinfolistClick(); }));
-    connect(spSkinCheckBox1, &QCheckBox::clicked, this,
-            ErrorGuard::guarded([this] { spSkinCheckBox1Click(); }));
-    connect(spSkinButton1, &QPushButton::clicked, this,
-            ErrorGuard::guarded([this] { spSkinButton1Click(); }));
-    connect(spSkinButton2, &QPushButton::clicked, this,
-            ErrorGuard::guarded([this] { spSkinButton2Click(); }));
+    connect(devinfolist, &QTreeWidget::itemSelectionChanged, this, ErrorGuard::guarded([this] { devinfolistClick(); }));
+    connect(spSkinCheckBox1, &QCheckBox::clicked, this, ErrorGuard::guarded([this] { spSkinCheckBox1Click(); }));
+    connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
+    connect(spSkinButton2, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton2Click(); }));
 }
 
 void TfloorsetForm::setElevators(const std::vector<ElevatorChoice>& elevators)
@@ -156,8 +150,7 @@ void TfloorsetForm::spSkinButton1Click()
 {
     const QList<QTreeWidgetItem*> selected = devinfolist->selectedItems();
     if (selected.isEmpty()) {
-        m_main.spsm1.MessageDlg(QStringLiteral("请选中对应楼宇!"), QStringLiteral("警告"), MsgType::Warning,
-                                mbOK);
+        m_main.spsm1.MessageDlg(QStringLiteral("请选中对应楼宇!"), QStringLiteral("警告"), MsgType::Warning, mbOK);
         return;
     }
     const QTreeWidgetItem& lift = *selected.first();
@@ -171,16 +164,12 @@ void TfloorsetForm::spSkinButton1Click()
     if (lift.text(ColName).isEmpty())
         return;
     if (ticked.empty()) {
-        m_main.spsm1.MessageDlg(QStringLiteral("楼层不能为空,请添加!"), QStringLiteral("警告"),
-                                MsgType::Warning, mbOK);
+        m_main.spsm1.MessageDlg(QStringLiteral("楼层不能为空,请添加!"), QStringLiteral("警告"), MsgType::Warning, mbOK);
         return;
     }
-    storeInFreeSlot(lsdev, {lift.text(ColName), lift.text(ColNo), lift.text(ColUnder), lift.text(ColTop)},
-                    top, under, FloorMaskText(ticked));
+    storeInFreeSlot(lsdev, {lift.text(ColName), lift.text(ColNo), lift.text(ColUnder), lift.text(ColTop)}, top, under,
+                    FloorMaskText(ticked));
     accept();
 }
 
-void TfloorsetForm::spSkinButton2Click()
-{
-    reject();
-}
+void TfloorsetForm::spSkinButton2Click() { reject(); }

@@ -14,8 +14,7 @@ class QPushButton;
 class QTreeWidget;
 class TMainForm;
 
-class TfloorsetForm : public QDialog
-{
+class TfloorsetForm : public QDialog {
     Q_OBJECT
 public:
     explicit TfloorsetForm(TMainForm& main, QWidget* parent = nullptr);

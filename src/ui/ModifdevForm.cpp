@@ -46,12 +46,8 @@ void TModifdevForm::spSkinSpeedButton1Click()
     }
     if (!ModifyDevice(m_rowId, values))
         return; // the row is gone: nothing written, nothing said
-    m_main.spsm1.MessageDlg(QStringLiteral("修改设备信息成功!"), QStringLiteral("提示"), MsgType::Information,
-                            mbOK);
+    m_main.spsm1.MessageDlg(QStringLiteral("修改设备信息成功!"), QStringLiteral("提示"), MsgType::Information, mbOK);
     accept();
 }
 
-void TModifdevForm::spSkinSpeedButton2Click()
-{
-    reject();
-}
+void TModifdevForm::spSkinSpeedButton2Click() { reject(); }

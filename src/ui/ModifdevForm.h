@@ -7,8 +7,7 @@
 
 class TMainForm;
 
-class TModifdevForm : public QDialog
-{
+class TModifdevForm : public QDialog {
     Q_OBJECT
 public:
     explicit TModifdevForm(TMainForm& main, QWidget* parent = nullptr);

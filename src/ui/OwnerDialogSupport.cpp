@@ -15,11 +15,9 @@
 #include <QRegularExpressionValidator>
 #include <QTimeEdit>
 
-namespace OwnerDialogSupport
-{
+namespace OwnerDialogSupport {
 
-namespace
-{
+namespace {
 
 // The validator refuses a key or a paste that would leave anything but up to maxLength digits. It
 // limits the length as well, so that a hint set by the program is shown whole.
@@ -68,15 +66,9 @@ QTimeEdit* timeEdit(const char* objectName, const QTime& design, QWidget* parent
     return edit;
 }
 
-QString dateText(const QDateEdit& edit)
-{
-    return RegionalFormat::shortDate(edit.date());
-}
+QString dateText(const QDateEdit& edit) { return RegionalFormat::shortDate(edit.date()); }
 
-QString timeText(const QTimeEdit& edit)
-{
-    return RegionalFormat::longTime(edit.time());
-}
+QString timeText(const QTimeEdit& edit) { return RegionalFormat::longTime(edit.time()); }
 
 bool refuseCardNo(MessageBoxes& boxes, const QString& text)
 {

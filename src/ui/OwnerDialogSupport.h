@@ -16,8 +16,7 @@ class QTimeEdit;
 class QWidget;
 class TMainForm;
 
-namespace OwnerDialogSupport
-{
+namespace OwnerDialogSupport {
 
 // The card-number edit: at most five digits (typed or pasted), "1-65000" while empty.
 HintEdit* cardNoEdit(QWidget* parent = nullptr);

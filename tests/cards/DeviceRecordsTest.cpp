@@ -2,17 +2,15 @@
 #include "DeviceRecords.h"
 #include "CardsFixture.h"
 
-namespace
-{
+namespace {
 
-class DeviceRecordsTest : public testing::Test
-{
+class DeviceRecordsTest : public testing::Test {
 protected:
     TempDatabase db;
 };
 
-TDeviceinfo typed(const QString& no, const QString& name, const QString& under = "4",
-                  const QString& top = "56", const QString& common = "1")
+TDeviceinfo typed(const QString& no, const QString& name, const QString& under = "4", const QString& top = "56",
+                  const QString& common = "1")
 {
     TDeviceinfo d;
     d.conno = no;

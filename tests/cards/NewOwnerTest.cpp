@@ -7,11 +7,9 @@
 
 using namespace cardtest;
 
-namespace
-{
+namespace {
 
-class NewOwnerTest : public testing::Test
-{
+class NewOwnerTest : public testing::Test {
 protected:
     void SetUp() override { Clock::install(&clock); }
     void TearDown() override { Clock::install(nullptr); }
@@ -181,8 +179,7 @@ TEST_F(NewOwnerTest, AnOwnerWithEveryBoxUntickedGetsTheDefaults)
     o.days = {true, false, false, false, false, false, true};
     o.endTime = QStringLiteral("20:00:00");
     const Record all = *DM4->yuserADO.findByRowId(SaveNewOwner(o, owner).rowId);
-    EXPECT_EQ(all.value(u"限制类型") + all.value(u"有效次数") + all.value(u"有效日期"),
-              QStringLiteral("119") + o.date);
+    EXPECT_EQ(all.value(u"限制类型") + all.value(u"有效次数") + all.value(u"有效日期"), QStringLiteral("119") + o.date);
     EXPECT_EQ(all.value(u"星期限制") + all.value(u"时段标志"), QStringLiteral("10000011"));
     EXPECT_EQ(all.value(u"起始时间") + all.value(u"截止时间") + all.value(u"PassNew"),
               QStringLiteral("08:00:0020:00:001234"));
@@ -196,16 +193,13 @@ TEST_F(NewOwnerTest, TheFastOwnerHasItsElevatorInSlotOne)
     o.elevator = {"A", "3", "2", "30"};
     o.floorMask = chars({8});
     const Record row = *DM4->yuserADO.findByRowId(SaveFastOwner(o).rowId);
-    EXPECT_EQ(row.value(u"kzqname1") + row.value(u"kzqno1") + row.value(u"地下楼层1") +
-                  row.value(u"顶层楼层1"),
+    EXPECT_EQ(row.value(u"kzqname1") + row.value(u"kzqno1") + row.value(u"地下楼层1") + row.value(u"顶层楼层1"),
               QStringLiteral("A3230"));
     EXPECT_EQ(row.value(u"lc1"), chars({8}));
     EXPECT_EQ(row.value(u"限制类型") + row.value(u"有效日期"), QStringLiteral("00"));
     for (int n = 2; n <= 8; ++n) {
         const QString k = QString::number(n);
-        EXPECT_EQ(row.value("kzqname" + k) + row.value("kzqno" + k) + row.value("lc" + k) +
-                      row.value("auto" + k),
-                  "");
+        EXPECT_EQ(row.value("kzqname" + k) + row.value("kzqno" + k) + row.value("lc" + k) + row.value("auto" + k), "");
         EXPECT_EQ(row.value("地下楼层" + k) + "/" + row.value("顶层楼层" + k), QStringLiteral("5/75"));
     }
     o.cardNo = QStringLiteral("9");

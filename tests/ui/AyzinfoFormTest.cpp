@@ -22,15 +22,13 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
-namespace
-{
+namespace {
 
 using testrows::addElevator;
 using testrows::addOwner;
 using testrows::floorText;
 
-class AyzinfoFormTest : public MainWindowTest
-{
+class AyzinfoFormTest : public MainWindowTest {
 protected:
     TAyzinfoForm& wizard() { return *qobject_cast<TAyzinfoForm*>(AyzinfoForm); }
     // Opens the wizard from the owner page as the operator does, for one session.
@@ -145,8 +143,7 @@ TEST_F(AyzinfoFormTest, ShowingResetsWhatItShouldAndKeepsTheRest)
     addOwnerVia([](TAyzinfoForm& w) {
         EXPECT_EQ(w.Yzicno->text(), QStringLiteral("3"));
         EXPECT_TRUE(w.YzName->text().isEmpty());
-        EXPECT_FALSE(w.csxz->isChecked() || w.yxqxz->isChecked() || w.weekGB->isChecked() ||
-                     w.devpassctr->isChecked());
+        EXPECT_FALSE(w.csxz->isChecked() || w.yxqxz->isChecked() || w.weekGB->isChecked() || w.devpassctr->isChecked());
         EXPECT_TRUE(w.Yzbzinfo->toPlainText().isEmpty());
         EXPECT_EQ(w.yxcount->text(), QStringLiteral("0"));
         EXPECT_EQ(w.yxdate->text(), QStringLiteral("2025/03/07"));
@@ -209,8 +206,7 @@ TEST_F(AyzinfoFormTest, SaveStoresTheRowListsItAndRefusesATakenNumberOrABadPin)
 TEST_F(AyzinfoFormTest, ElevatorSlotsFillFreeSlotsAndStopAtEight)
 {
     for (int i = 1; i <= 9; ++i)
-        addElevator(QStringLiteral("L%1").arg(i), QString::number(i), QStringLiteral("10"),
-                    QStringLiteral("0"));
+        addElevator(QStringLiteral("L%1").arg(i), QString::number(i), QStringLiteral("10"), QStringLiteral("0"));
     open();
     addOwnerVia([&](TAyzinfoForm& w) {
         w.spSkinButton2->click();

@@ -14,14 +14,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-namespace
-{
+namespace {
 
 using testrows::addElevator;
 using testrows::addOwner;
 
-class ElevatorPageTest : public MainWindowTest
-{
+class ElevatorPageTest : public MainWindowTest {
 protected:
     TElevatorPage& page() { return *main->elevatorPage; }
     QStringList shown() { return texts(*page().devinfolist); }
@@ -166,8 +164,7 @@ TEST_F(ElevatorPageTest, ModifyWritesTheSelectedRowOnly)
     page().spSkinButton23->click();
     EXPECT_EQ(messages.texts(), (QStringList{"电梯编号不能为空值，请添加!", "修改设备信息成功!"}));
     const Record b = *DM4->devADO.findFirst({{QStringLiteral("ControlName"), QStringLiteral("B梯")}});
-    EXPECT_EQ(b.value(u"ControlNo") + "/" + b.value(u"顶层楼层") + "/" + b.value(u"kzqtime"),
-              QStringLiteral("9/31/8"));
+    EXPECT_EQ(b.value(u"ControlNo") + "/" + b.value(u"顶层楼层") + "/" + b.value(u"kzqtime"), QStringLiteral("9/31/8"));
     const Record a = *DM4->devADO.findFirst({{QStringLiteral("ControlName"), QStringLiteral("A梯")}});
     EXPECT_EQ(a.value(u"ControlNo") + "/" + a.value(u"顶层楼层"), QStringLiteral("1/20"));
 }
@@ -185,8 +182,7 @@ TEST_F(ElevatorPageTest, DeleteAsksAndRemovesOnlyTheElevatorRow)
     EXPECT_EQ(shown().size(), 2);
     messages.answer(mrYes);
     page().spSkinButton24->click();
-    EXPECT_EQ(messages.texts(),
-              (QStringList{"请选择一部电梯", "确认要删除选中的电梯吗?", "确认要删除选中的电梯吗?"}));
+    EXPECT_EQ(messages.texts(), (QStringList{"请选择一部电梯", "确认要删除选中的电梯吗?", "确认要删除选中的电梯吗?"}));
     EXPECT_EQ(messages.last().buttons, mbYesNo);
     EXPECT_EQ(shown(), QStringList{"B梯"});
     EXPECT_EQ(DM4->devADO.recordCount(), 1);

@@ -16,15 +16,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-namespace
-{
+namespace {
 
 using testrows::addElevator;
 using testrows::addOwner;
 using testrows::floorText;
 
-class FastFormTest : public MainWindowTest
-{
+class FastFormTest : public MainWindowTest {
 protected:
     void fastIssue(std::function<void(TfastForm&)> act)
     {

@@ -9,13 +9,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-namespace
-{
+namespace {
 
 using testrows::floorText;
 
-class FloorsetFormTest : public MainWindowTest
-{
+class FloorsetFormTest : public MainWindowTest {
 protected:
     TfloorsetForm& open()
     {
@@ -35,10 +33,7 @@ protected:
         for (int k : items)
             form.lc->item(k)->setCheckState(Qt::Checked);
     }
-    void select(TfloorsetForm& form, int row)
-    {
-        form.devinfolist->setCurrentItem(form.devinfolist->topLevelItem(row));
-    }
+    void select(TfloorsetForm& form, int row) { form.devinfolist->setCurrentItem(form.devinfolist->topLevelItem(row)); }
 };
 
 TEST_F(FloorsetFormTest, TickedFloorsAreStoredAtTheirCharacters)
@@ -111,8 +106,7 @@ TEST_F(FloorsetFormTest, RefusalsLeaveTheSlotsAlone)
     showWith(form, {});
     EXPECT_EQ(form.lc->count(), 12); // an empty elevator list keeps the floors shown before
     form.spSkinButton1->click();
-    EXPECT_EQ(messages.texts(),
-              (QStringList{"楼层不能为空,请添加!", "楼层不能为空,请添加!", "请选中对应楼宇!"}));
+    EXPECT_EQ(messages.texts(), (QStringList{"楼层不能为空,请添加!", "楼层不能为空,请添加!", "请选中对应楼宇!"}));
     EXPECT_EQ(messages.last().caption, QStringLiteral("警告"));
     EXPECT_EQ(messages.last().type, MsgType::Warning);
     EXPECT_TRUE(form.isVisible());
