@@ -16,10 +16,10 @@ struct ColumnField {
     QString TDeviceinfo::*field;
 };
 const ColumnField DeviceColumns[] = {
-    {u"ControlNo", &TDeviceinfo::conno},       {u"ControlName", &TDeviceinfo::ConName},
-    {u"sxtime", &TDeviceinfo::Con_sxtime},     {u"dxtime", &TDeviceinfo::Con_dxtime},
-    {u"kzqtime", &TDeviceinfo::Con_kzqtime},   {u"fkldtime", &TDeviceinfo::Con_fkldtime},
-    {u"地下楼层", &TDeviceinfo::dixia},        {u"顶层楼层", &TDeviceinfo::ding},
+    {u"ControlNo", &TDeviceinfo::conno},     {u"ControlName", &TDeviceinfo::ConName},
+    {u"sxtime", &TDeviceinfo::Con_sxtime},   {u"dxtime", &TDeviceinfo::Con_dxtime},
+    {u"kzqtime", &TDeviceinfo::Con_kzqtime}, {u"fkldtime", &TDeviceinfo::Con_fkldtime},
+    {u"地下楼层", &TDeviceinfo::dixia},      {u"顶层楼层", &TDeviceinfo::ding},
     {u"公共楼层", &TDeviceinfo::gg},
 };
 
@@ -72,7 +72,10 @@ void GetDeviceInfo(const QString& name, TDeviceinfo& info)
 
 std::vector<DeviceListRow> LoadDevList() { return listRows({}); }
 
-std::vector<DeviceListRow> findDevices(const QString& column, const QString& text) { return listRows({{column, text}}); }
+std::vector<DeviceListRow> findDevices(const QString& column, const QString& text)
+{
+    return listRows({{column, text}});
+}
 
 std::vector<ElevatorChoice> LoadDevChoices(const QStringList& exclude)
 {

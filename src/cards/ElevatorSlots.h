@@ -12,12 +12,12 @@
 // devname is not empty; the other fields of a free slot carry no meaning.
 struct Tlsdev {
     static constexpr int Slots = 8;
-    std::array<QString, Slots> devname;  // ControlName of the elevator; empty: free slot
-    std::array<QString, Slots> devno;    // its ControlNo
-    std::array<QString, Slots> devlc;    // permitted floors as a FloorMaskText
-    std::array<QString, Slots> devauto;  // carried to and from autoN
-    std::array<int, Slots> devtop{};     // 顶层楼层: floors from "1层" upwards
-    std::array<int, Slots> devunder{};   // 地下楼层: underground floors
+    std::array<QString, Slots> devname; // ControlName of the elevator; empty: free slot
+    std::array<QString, Slots> devno;   // its ControlNo
+    std::array<QString, Slots> devlc;   // permitted floors as a FloorMaskText
+    std::array<QString, Slots> devauto; // carried to and from autoN
+    std::array<int, Slots> devtop{};    // 顶层楼层: floors from "1层" upwards
+    std::array<int, Slots> devunder{};  // 地下楼层: underground floors
 };
 
 // The slots of the owner the add-owner wizard or the modify-owner dialog works on.

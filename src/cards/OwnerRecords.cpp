@@ -198,9 +198,9 @@ int proposeFreeCardNo()
     for (int probe = 0; probe < 16 && candidate < CardNoLimit; ++probe, ++candidate)
         if (!ownerCardNoTaken(candidate))
             return candidate;
-    // Crowded: one pass over the numbers in use.
+    // Crowded: one pass over the numbers in use, read from the card-number index.
     std::vector<char> used(size_t(CardNoLimit), 0);
-    DM4->yuserADO.forEachRaw({}, {ColCardNo}, [&](const QByteArrayView* cells, int) {
+    const auto mark = [&](const QByteArrayView* cells, int) {
         const QByteArrayView t = cells[0].trimmed();
         if (t.isEmpty() || t.size() > 5)
             return;
@@ -212,7 +212,8 @@ int proposeFreeCardNo()
         }
         if (n < CardNoLimit)
             used[size_t(n)] = 1;
-    });
+    };
+    DM4->yuserADO.forEachRaw({}, {ColCardNo}, mark, TableQuery::RowOrder::Any);
     for (int c = std::min(candidate, CardNoLimit); c < CardNoLimit; ++c)
         if (!used[size_t(c)])
             return c;

@@ -226,14 +226,16 @@ void TableQuery::editFirst(const std::function<void(Record&)>& change)
     post(row);
 }
 
-void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowVisitor& visit) const
+void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowVisitor& visit,
+                            RowOrder order) const
 {
-    forEachRaw(filter, wanted, RawRowIdVisitor([&](qint64, const QByteArrayView* cells, int count) {
-                   visit(cells, count);
-               }));
+    forEachRaw(
+        filter, wanted,
+        RawRowIdVisitor([&](qint64, const QByteArrayView* cells, int count) { visit(cells, count); }), order);
 }
 
-void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowIdVisitor& visit) const
+void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowIdVisitor& visit,
+                            RowOrder order) const
 {
     const QVariant handle = db().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -248,7 +250,8 @@ void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, con
         quoted << quoteIdentifier(name);
     }
     const QByteArray statement = (QStringLiteral("SELECT rowid, ") + quoted.join(u',') + QStringLiteral(" FROM ") +
-                                  quoteIdentifier(m_table) + whereClause(filter) + QStringLiteral(" ORDER BY rowid"))
+                                  quoteIdentifier(m_table) + whereClause(filter) +
+                                  (order == RowOrder::Table ? QStringLiteral(" ORDER BY rowid") : QString()))
                                      .toUtf8();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(sql, statement.constData(), int(statement.size()), &stmt, nullptr) != SQLITE_OK)

@@ -45,11 +45,16 @@ public:
 
     // The fast path for long lists: streams the matching rows in table order as raw UTF-8 cells
     // (NULL as an empty cell), straight from the database engine.
+    // RowOrder::Any lets the engine read the rows in whatever order is cheapest (from an index
+    // that holds the columns), for callers that only collect values.
+    enum class RowOrder { Table, Any };
     using RawRowVisitor = std::function<void(const QByteArrayView* cells, int count)>;
-    void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowVisitor& visit) const;
+    void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowVisitor& visit,
+                    RowOrder order = RowOrder::Table) const;
     // The same, with each row's row id (the identity a list row keeps).
     using RawRowIdVisitor = std::function<void(qint64 rowId, const QByteArrayView* cells, int count)>;
-    void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowIdVisitor& visit) const;
+    void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowIdVisitor& visit,
+                    RowOrder order = RowOrder::Table) const;
 
     // A detached row with every field empty, to fill and append.
     Record newRecord() const;

@@ -26,7 +26,8 @@ enum DevColumn { ColName, ColNo, ColUnder, ColTop };
 } // namespace
 
 TfloorsetForm::TfloorsetForm(TMainForm& main, QWidget* parent)
-    : QDialog(parent), spSkinStdLabel1(named(new QLabel(QStringLiteral("请先在左侧选择一部电梯，然后在右侧")), "spSkinStdLabel1")),
+    : QDialog(parent),
+      spSkinStdLabel1(named(new QLabel(QStringLiteral("请先在左侧选择一部电梯，然后在右侧")), "spSkinStdLabel1")),
       spSkinStdLabel2(named(new QLabel(QStringLiteral("选择所要勾选的楼层，最后单击添加按钮！")), "spSkinStdLabel2")),
       devinfolist(named(new QTreeWidget, "devinfolist")), lc(named(new QListWidget, "lc")),
       spSkinCheckBox1(named(new QCheckBox(QStringLiteral("全选")), "spSkinCheckBox1")),
@@ -68,8 +69,7 @@ TfloorsetForm::TfloorsetForm(TMainForm& main, QWidget* parent)
     layout->addLayout(lists, 1);
     layout->addLayout(buttons);
 
-    connect(devinfolist, &QTreeWidget::itemSelectionChanged, this,
-            ErrorGuard::guarded([this] { devinfolistClick(); }));
+    connect(devinfolist, &QTreeWidget::itemSelectionChanged, this, ErrorGuard::guarded([this] { devinfolistClick(); }));
     connect(spSkinCheckBox1, &QCheckBox::clicked, this, ErrorGuard::guarded([this] { spSkinCheckBox1Click(); }));
     connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
     connect(spSkinButton2, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton2Click(); }));

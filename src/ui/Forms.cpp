@@ -1,6 +1,11 @@
 #include "Forms.h"
 
+#include "AdevForm.h"
+#include "AyzinfoForm.h"
+#include "ElevatorPage.h"
+#include "FastForm.h"
 #include "FloorsetForm.h"
+#include "ModifdevForm.h"
 #include "MainUnit.h"
 #include "ModifyzinfoForm.h"
 #include "ModlcForm.h"
@@ -42,14 +47,18 @@ void createForms(QWidget* parent)
     TMainForm* main = qobject_cast<TMainForm*>(parent);
     if (!main)
         main = MainForm;
-    AdevForm = plainDialog(parent, "AdevForm", QStringLiteral("添加电梯"));
-    ModifdevForm = plainDialog(parent, "ModifdevForm", QStringLiteral("修改电梯"));
-    AyzinfoForm = plainDialog(parent, "AyzinfoForm", QStringLiteral("添加用户"));
-    fastForm = plainDialog(parent, "fastForm", QStringLiteral("快速制卡"));
+    AdevForm = new TAdevForm(*main, parent);
+    ModifdevForm = new TModifdevForm(*main, parent);
+    AyzinfoForm = new TAyzinfoForm(*main, parent);
+    fastForm = new TfastForm(*main, parent);
     floorsetForm = new TfloorsetForm(*main, parent);
     ModifyzinfoForm = new TModifyzinfoForm(*main, parent);
-    tishiform = new Ttishiform(*main, parent);
-    yezicForm = plainDialog(parent, "yezicForm", QStringLiteral("电梯编号卡"));
+    auto* devNoCard = new Ttishiform(*main, parent);
+    // The card is made for the elevator selected on the page 电梯编号.
+    devNoCard->setSelectedElevator(
+        [main] { return main->elevatorPage ? main->elevatorPage->selectedName() : QString(); });
+    tishiform = devNoCard;
+    yezicForm = new TyezicForm(parent);
     AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡"));
     ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡"));
     ModlcForm = new TModlcForm(parent);

@@ -52,7 +52,7 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     mpc->setObjectName(QStringLiteral("mpc"));
     readCardPage = new TReadCardPage;
     localConfigPage = new TLocalConfigPage;
-    elevatorPage = new TElevatorPage;
+    elevatorPage = new TElevatorPage(*this);
     ownerPage = new TOwnerPage(*this);
     propertyPage = new TPropertyPage;
     blacklistPage = new TBlacklistPage;
@@ -143,6 +143,7 @@ void TMainForm::FormCreate()
         UpdateTableFields(*DM4);
         LoadLocalSet();
         LoadCardRecordList();
+        elevatorPage->LoadDevList();
         ownerPage->LoadUserList();
 
         m_hotKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F8), this);

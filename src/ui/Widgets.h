@@ -1,6 +1,7 @@
 // Small builders for named controls, so page code reads like its control list.
 #pragma once
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 
@@ -16,4 +17,13 @@ W* named(W* widget, const char* objectName)
 {
     widget->setObjectName(QString::fromLatin1(objectName));
     return widget;
+}
+
+// A named edit holding at most maxLength characters.
+inline QLineEdit* namedEdit(const char* objectName, int maxLength = 32767, const QString& text = {})
+{
+    auto* e = new QLineEdit(text);
+    e->setObjectName(QString::fromLatin1(objectName));
+    e->setMaxLength(maxLength);
+    return e;
 }

@@ -1,6 +1,6 @@
 // Elevator rows: the number proposal, the check of typed values, add, modify, delete and look-up.
-#include "CardsFixture.h"
 #include "DeviceRecords.h"
+#include "CardsFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // New owners: the card-number check and proposal, the weekday mask, the elevator slots, the floor
 // texts of the floor selection and of the fast issue, and the stored rows.
-#include "CardsFixture.h"
 #include "NewOwner.h"
+#include "CardsFixture.h"
 #include "OwnerRecords.h"
 #include "RegionalFormat.h"
 
@@ -35,10 +35,10 @@ TEST_F(NewOwnerTest, CardNumbersAreCheckedInOrderAndComparedByValue)
         const char* text;
         CardNoCheck expected;
     } cases[] = {
-        {"", CardNoCheck::Empty},        {"0", CardNoCheck::Ok},          {"64999", CardNoCheck::Ok},
+        {"", CardNoCheck::Empty},         {"0", CardNoCheck::Ok},           {"64999", CardNoCheck::Ok},
         {"65000", CardNoCheck::TooLarge}, {"99999", CardNoCheck::TooLarge}, {"1-65000", CardNoCheck::Invalid},
-        {"12a", CardNoCheck::Invalid},   {" 8", CardNoCheck::Invalid},     {"7", CardNoCheck::Taken},
-        {"007", CardNoCheck::Taken},     {"12", CardNoCheck::Taken},       {"65001", CardNoCheck::Taken},
+        {"12a", CardNoCheck::Invalid},    {" 8", CardNoCheck::Invalid},     {"7", CardNoCheck::Taken},
+        {"007", CardNoCheck::Taken},      {"12", CardNoCheck::Taken},       {"65001", CardNoCheck::Taken},
         {"0008", CardNoCheck::Ok},
     };
     for (const auto& c : cases)
@@ -93,9 +93,9 @@ TEST_F(NewOwnerTest, FloorItemsAndTheirCharacters)
         std::vector<int> items;
         QString mask;
     } cases[] = {
-        {{1, 3}, chars({7, 5})},                  // top 3, under 2: "2层" and "-1层"
-        {{0, 1, 20, 21}, chars({8, 7, 20, 19})},  // top 20
-        {{10}, chars({14})},                      // top 10: "-1层"
+        {{1, 3}, chars({7, 5})},                 // top 3, under 2: "2层" and "-1层"
+        {{0, 1, 20, 21}, chars({8, 7, 20, 19})}, // top 20
+        {{10}, chars({14})},                     // top 10: "-1层"
         {{63}, chars({57})},
         {{}, QString(64, u'0')},
     };
@@ -136,7 +136,7 @@ TEST_F(NewOwnerTest, AnOwnerWithEveryBoxUntickedGetsTheDefaults)
     NewOwner o;
     o.cardNo = QStringLiteral("5");
     o.name = QStringLiteral("王五");
-    o.count = QStringLiteral("9");      // ignored: not ticked
+    o.count = QStringLiteral("9"); // ignored: not ticked
     o.date = QStringLiteral("2025/12/31");
     o.days[0] = true;
     o.startTime = QStringLiteral("08:00:00");
@@ -147,12 +147,28 @@ TEST_F(NewOwnerTest, AnOwnerWithEveryBoxUntickedGetsTheDefaults)
     const StoredOwner stored = SaveNewOwner(o, owner);
     const Record row = *DM4->yuserADO.findByRowId(stored.rowId);
     const QMap<QString, QString> expected = {
-        {"卡号", "5"},          {"姓名", "王五"},     {"注销", "1"},          {"有效次数", ""},
-        {"有效日期", ""},       {"限制类型", "00"},   {"收费标志", "0"},      {"星期限制", "0000000"},
-        {"起始时间", "01:00:00"}, {"截止时间", "23:59:59"}, {"时段标志", "0"}, {"PassNew", ""},
-        {"创建日期", "2025/03/07"}, {"创建时间", "14:05:09"}, {"备注信息", "一\n二"},
-        {"kzqname1", "A"},      {"kzqno1", "3"},      {"lc1", chars({8})},    {"地下楼层1", "2"},
-        {"顶层楼层1", "20"},    {"kzqname2", ""},     {"lc2", ""},
+        {"卡号", "5"},
+        {"姓名", "王五"},
+        {"注销", "1"},
+        {"有效次数", ""},
+        {"有效日期", ""},
+        {"限制类型", "00"},
+        {"收费标志", "0"},
+        {"星期限制", "0000000"},
+        {"起始时间", "01:00:00"},
+        {"截止时间", "23:59:59"},
+        {"时段标志", "0"},
+        {"PassNew", ""},
+        {"创建日期", "2025/03/07"},
+        {"创建时间", "14:05:09"},
+        {"备注信息", "一\n二"},
+        {"kzqname1", "A"},
+        {"kzqno1", "3"},
+        {"lc1", chars({8})},
+        {"地下楼层1", "2"},
+        {"顶层楼层1", "20"},
+        {"kzqname2", ""},
+        {"lc2", ""},
     };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(row.value(it.key()), it.value()) << it.key().toStdString();

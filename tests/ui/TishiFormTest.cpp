@@ -1,5 +1,9 @@
 // Dialog 制作电梯编号卡: its controls, the clock boxes, the make flow's results and failures.
 #include "CardWindowFixture.h"
+#include "ElevatorPage.h"
+
+#include <QListWidget>
+#include <QPushButton>
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -83,6 +87,35 @@ TEST_F(TishiFormTest, ClockBoxesResultsAndFailures)
     EXPECT_EQ(tishi().spSkinDateEdit1->date(), QDate(2016, 2, 27));
     EXPECT_TRUE(tishi().spSkinGroupBox1->isChecked()); // the tick stays from the last showing
     tishi().close();
+}
+
+} // namespace
+
+namespace {
+
+// The page's 制作电梯编号卡 opens the dialog for the elevator selected on the page, not another.
+TEST_F(TishiFormTest, PageButtonMakesTheSelectedElevatorsCard)
+{
+    TDeviceinfo other = elevator();
+    other.ConName = QStringLiteral("2号梯");
+    other.conno = QStringLiteral("7");
+    AddDevice(elevator());
+    AddDevice(other);
+    open();
+    TElevatorPage& page = *main->elevatorPage;
+    page.spSkinButton15Click();
+    const QList<QListWidgetItem*> items = page.devinfolist->findItems(QStringLiteral("2号梯"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    page.devinfolist->setCurrentItem(items.first());
+    dialogs.then([](QDialog& dialog) {
+        static_cast<Ttishiform&>(dialog).spSkinButton1->click();
+        return int(QDialog::Accepted);
+    });
+    page.spSkinButton25->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.last().text, QStringLiteral("电梯编号卡制作成功!"));
+    EXPECT_EQ(block(0)[5], 0x07);
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+// Shared parts of the owner dialogs.
+#include "OwnerDialogSupport.h"
+
+#include "HintEdit.h"
+#include "MainUnit.h"
+#include "MessageService.h"
+#include "OwnerRecords.h"
+#include "RegionalFormat.h"
+#include "ReportList.h"
+#include "Widgets.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTimeEdit>
+
+namespace OwnerDialogSupport {
+
+namespace {
+
+// The validator refuses a key or a paste that would leave anything but up to maxLength digits. It
+// limits the length as well, so that a hint set by the program is shown whole.
+void digitsOnly(QLineEdit* edit, int maxLength)
+{
+    const QRegularExpression digits(QStringLiteral("[0-9]{0,%1}").arg(maxLength));
+    edit->setValidator(new QRegularExpressionValidator(digits, edit));
+}
+
+} // namespace
+
+HintEdit* cardNoEdit(QWidget* parent)
+{
+    auto* edit = new HintEdit(QStringLiteral("Yzicno"), CardNoHint, parent);
+    digitsOnly(edit, 5);
+    return edit;
+}
+
+QGroupBox* tickedGroup(const char* objectName, const QString& title)
+{
+    auto* box = named(new QGroupBox(title), objectName);
+    box->setCheckable(true);
+    box->setChecked(false);
+    return box;
+}
+
+QLineEdit* digitsEdit(const char* objectName, int maxLength, QWidget* parent)
+{
+    auto* edit = named(new QLineEdit(parent), objectName);
+    digitsOnly(edit, maxLength);
+    return edit;
+}
+
+QDateEdit* dateEdit(const char* objectName, QWidget* parent)
+{
+    auto* edit = named(new QDateEdit(parent), objectName);
+    edit->setDisplayFormat(QString::fromLatin1(RegionalFormat::ShortDatePattern));
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QTimeEdit* timeEdit(const char* objectName, const QTime& design, QWidget* parent)
+{
+    auto* edit = named(new QTimeEdit(design, parent), objectName);
+    edit->setDisplayFormat(QString::fromLatin1(RegionalFormat::LongTimePattern));
+    return edit;
+}
+
+QString dateText(const QDateEdit& edit) { return RegionalFormat::shortDate(edit.date()); }
+
+QString timeText(const QTimeEdit& edit) { return RegionalFormat::longTime(edit.time()); }
+
+bool refuseCardNo(MessageBoxes& boxes, const QString& text)
+{
+    const CardNoCheck check = checkNewCardNo(text);
+    if (check == CardNoCheck::Ok)
+        return false;
+    boxes.MessageDlg(cardNoMessage(check), QStringLiteral("警告"), MsgType::Warning, mbOK);
+    return true;
+}
+
+void showNewOwner(TMainForm& main, const StoredOwner& owner)
+{
+    ReportModel& items = main.spSkinListViewYZ->items();
+    const int row = items.addRow(owner.listCells, owner.rowId);
+    main.spSkinListViewYZ->selectRow(row);
+    NextCardNo = std::max(NextCardNo, owner.listCells.value(0).toInt() + 1);
+}
+
+} // namespace OwnerDialogSupport

@@ -1,0 +1,42 @@
+// What the add-owner wizard and the fast-issue dialog share: the card-number, digit and date
+// edits, the card-number refusal and the new owner's row in the owner list.
+#pragma once
+
+#include "NewOwner.h"
+
+#include <QString>
+#include <QTime>
+
+class HintEdit;
+class MessageBoxes;
+class QDateEdit;
+class QGroupBox;
+class QLineEdit;
+class QTimeEdit;
+class QWidget;
+class TMainForm;
+
+namespace OwnerDialogSupport {
+
+// The card-number edit: at most five digits (typed or pasted), "1-65000" while empty.
+HintEdit* cardNoEdit(QWidget* parent = nullptr);
+
+// A group box with a tick in its caption, unticked: what it holds applies only while ticked.
+QGroupBox* tickedGroup(const char* objectName, const QString& title);
+
+// An edit that takes digits only, typed or pasted.
+QLineEdit* digitsEdit(const char* objectName, int maxLength, QWidget* parent = nullptr);
+
+// Date and time edits that cannot hold an invalid value; their texts are yyyy/MM/dd and HH:mm:ss.
+QDateEdit* dateEdit(const char* objectName, QWidget* parent = nullptr);
+QTimeEdit* timeEdit(const char* objectName, const QTime& design, QWidget* parent = nullptr);
+QString dateText(const QDateEdit& edit);
+QString timeText(const QTimeEdit& edit);
+
+// Shows the warning of a card number that cannot be stored (caption "警告"); true when refused.
+bool refuseCardNo(MessageBoxes& boxes, const QString& text);
+
+// Appends the stored owner to the owner list, selects it and moves NextCardNo past its number.
+void showNewOwner(TMainForm& main, const StoredOwner& owner);
+
+} // namespace OwnerDialogSupport

@@ -1,0 +1,306 @@
+// Dialog 添加用户信息 from the owner page: the reset on showing, the checks of 下一页 and of saving,
+// the elevator slots, the stored row and an owner card written end to end.
+#include "AyzinfoForm.h"
+#include "CardReaderSim.h"
+#include "ElevatorSlots.h"
+#include "FloorsetForm.h"
+#include "HintEdit.h"
+#include "LocalConfig.h"
+#include "MainWindowFixture.h"
+#include "OwnerPage.h"
+#include "OwnerRows.h"
+#include "ReportList.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+namespace {
+
+using testrows::addElevator;
+using testrows::addOwner;
+using testrows::floorText;
+
+class AyzinfoFormTest : public MainWindowTest {
+protected:
+    TAyzinfoForm& wizard() { return *qobject_cast<TAyzinfoForm*>(AyzinfoForm); }
+    // Opens the wizard from the owner page as the operator does, for one session.
+    void addOwnerVia(std::function<void(TAyzinfoForm&)> act)
+    {
+        session<TAyzinfoForm>(std::move(act));
+        main->ownerPage->spSkinButtonAddyz->click();
+    }
+    // The floor selection inside the wizard: picks the elevator named name and ticks items.
+    void chooseFloors(const QString& name, std::initializer_list<int> items)
+    {
+        session<TfloorsetForm>([name, items](TfloorsetForm& f) {
+            for (int i = 0; i < f.devinfolist->topLevelItemCount(); ++i)
+                if (f.devinfolist->topLevelItem(i)->text(0) == name)
+                    f.devinfolist->setCurrentItem(f.devinfolist->topLevelItem(i));
+            for (int k : items)
+                f.lc->item(k)->setCheckState(Qt::Checked);
+            f.spSkinButton1->click();
+        });
+    }
+    static void tickDays(TAyzinfoForm& w, std::initializer_list<int> days)
+    {
+        for (int i = 0; i < 7; ++i)
+            w.Yzweek->item(i)->setCheckState(Qt::Unchecked);
+        for (int d : days)
+            w.Yzweek->item(d)->setCheckState(Qt::Checked);
+    }
+};
+
+TEST_F(AyzinfoFormTest, NextPageChecksInOrder)
+{
+    addOwner({{"卡号", "7"}});
+    addOwner({{"卡号", "65000"}});
+    open();
+    const struct {
+        QString number;
+        bool weekWithoutDay;
+        bool countWithoutValue;
+        QString message; // empty: page 2 is shown
+    } cases[] = {
+        {"", true, false, "星期选项请至少勾选一天!"},
+        {"", false, false, "用户卡号不能为空，请重新填写!"},
+        {"0", false, false, ""},
+        {"64999", false, false, ""},
+        {"65000", false, false, "输入的用户卡号已存在，请重新填写!"}, // taken comes before the range
+        {"65001", false, false, "输入的卡号已超出最大值!"},
+        {"1-65000", false, false, "请输入一个有效卡号!"},
+        {"007", false, false, "输入的用户卡号已存在，请重新填写!"},
+        {"12a", false, false, "请输入一个有效卡号!"},
+        {"8", false, true, "有效次数不能为空，请重新填写!"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        addOwnerVia([&](TAyzinfoForm& w) {
+            w.weekGB->setChecked(c.weekWithoutDay);
+            tickDays(w, {});
+            w.Yzicno->setText(c.number);
+            w.csxz->setChecked(c.countWithoutValue);
+            w.yxcount->clear();
+            w.spSkinButton2->click();
+            EXPECT_EQ(w.PControl3->currentIndex(), c.message.isEmpty() ? 1 : 0) << c.number.toStdString();
+        });
+        EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message})
+            << c.number.toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(messages.last().caption, QStringLiteral("警告"));
+            EXPECT_EQ(messages.last().type, MsgType::Warning);
+        }
+    }
+    EXPECT_EQ(DM4->yuserADO.recordCount(), 2);
+}
+
+TEST_F(AyzinfoFormTest, OnlyDigitsGetIntoTheNumberAndThePressClearsTheHint)
+{
+    open();
+    addOwnerVia([](TAyzinfoForm& w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("添加用户信息"));
+        w.Yzicno->setText(QStringLiteral("1-65000"));
+        w.csxz->setChecked(true);
+        QTest::mouseClick(w.yxcount, Qt::LeftButton);
+        EXPECT_TRUE(w.Yzicno->text().isEmpty());
+        w.Yzicno->insert(QStringLiteral("12a")); // a paste
+        EXPECT_TRUE(w.Yzicno->text().isEmpty());
+        QTest::keyClicks(w.Yzicno, QStringLiteral("4x5-6"));
+        EXPECT_EQ(w.Yzicno->text(), QStringLiteral("456"));
+        QTest::keyClicks(w.yxcount, QStringLiteral("a12"));
+        EXPECT_EQ(w.yxcount->text(), QStringLiteral("012"));
+    });
+}
+
+TEST_F(AyzinfoFormTest, ShowingResetsWhatItShouldAndKeepsTheRest)
+{
+    addOwner({{"卡号", "1"}});
+    addOwner({{"卡号", "2"}});
+    addElevator("A", "3", QStringLiteral("20"), QStringLiteral("0"));
+    open();
+    lsdev.devauto[0] = QStringLiteral("kept");
+    lsdev.devname[0] = QStringLiteral("left over");
+    lsdev.devlc[0] = floorText({0});
+    addOwnerVia([](TAyzinfoForm& w) {
+        w.YzName->setText(QStringLiteral("x"));
+        w.csxz->setChecked(true);
+        w.weekGB->setChecked(true);
+        w.Yzweek->item(2)->setCheckState(Qt::Checked);
+        w.Yzstime->setTime(QTime(7, 0));
+        w.spSkinEditPass->setText(QStringLiteral("9999"));
+        w.devpassctr->setChecked(true);
+        w.Yzbzinfo->setPlainText(QStringLiteral("memo"));
+        w.yxcount->setText(QStringLiteral("5"));
+        w.PControl3->setCurrentIndex(1);
+    });
+    addOwnerVia([](TAyzinfoForm& w) {
+        EXPECT_EQ(w.Yzicno->text(), QStringLiteral("3"));
+        EXPECT_TRUE(w.YzName->text().isEmpty());
+        EXPECT_FALSE(w.csxz->isChecked() || w.yxqxz->isChecked() || w.weekGB->isChecked() || w.devpassctr->isChecked());
+        EXPECT_TRUE(w.Yzbzinfo->toPlainText().isEmpty());
+        EXPECT_EQ(w.yxcount->text(), QStringLiteral("0"));
+        EXPECT_EQ(w.yxdate->text(), QStringLiteral("2025/03/07"));
+        EXPECT_EQ(w.PControl3->currentIndex(), 0);
+        EXPECT_EQ(w.kzqListView->count(), 0);
+        // Kept from the previous use.
+        EXPECT_EQ(w.Yzweek->item(2)->checkState(), Qt::Checked);
+        EXPECT_EQ(w.Yzstime->text(), QStringLiteral("07:00:00"));
+        EXPECT_EQ(w.spSkinEditPass->text(), QStringLiteral("9999"));
+    });
+    EXPECT_TRUE(usedSlotNames(lsdev).isEmpty());
+    EXPECT_TRUE(lsdev.devlc[0].isEmpty());
+    EXPECT_EQ(lsdev.devauto[0], QStringLiteral("kept"));
+}
+
+TEST_F(AyzinfoFormTest, SaveStoresTheRowListsItAndRefusesATakenNumberOrABadPin)
+{
+    open();
+    ReportList& list = *main->spSkinListViewYZ;
+    addOwnerVia([&](TAyzinfoForm& w) {
+        w.Yzicno->setText(QStringLiteral("0042"));
+        w.YzName->setText(QStringLiteral("王五"));
+        w.YzAddress->setText(QStringLiteral("3栋301"));
+        w.YzTel->setText(QStringLiteral("139"));
+        w.weekGB->setChecked(true);
+        tickDays(w, {0, 6});
+        w.Yzstime->setTime(QTime(6, 30));
+        w.Yzetime->setTime(QTime(22, 0));
+        w.spSkinButton2->click();
+        // Another operator stores the number meanwhile, then the PIN is refused, then all is well.
+        addOwner({{"卡号", "42"}});
+        w.spSkinButton5->click();
+        DM4->yuserADO.remove(*DM4->yuserADO.findFirst({{QStringLiteral("卡号"), QStringLiteral("42")}}));
+        w.devpassctr->setChecked(true);
+        w.spSkinEditPass->setText(QStringLiteral("12a4"));
+        w.spSkinButton5->click();
+        EXPECT_TRUE(w.isVisible());
+        w.spSkinEditPass->setText(QStringLiteral("0123"));
+        w.spSkinButton5->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"输入的用户卡号已存在，请重新填写!", "请输入4位数字密码!", "保存用户信息成功!"}));
+    EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
+    ASSERT_EQ(DM4->yuserADO.recordCount(), 1);
+    const Record row = *DM4->yuserADO.findFirst();
+    EXPECT_EQ(row.value(u"卡号"), QStringLiteral("42"));
+    EXPECT_EQ(row.value(u"星期限制") + row.value(u"时段标志"), QStringLiteral("10000011"));
+    EXPECT_EQ(row.value(u"起始时间") + "-" + row.value(u"截止时间"), QStringLiteral("06:30:00-22:00:00"));
+    EXPECT_EQ(row.value(u"PassNew"), QStringLiteral("0123"));
+    EXPECT_EQ(row.value(u"kzqname1"), QString());
+    ASSERT_EQ(list.items().rowCount(), 1);
+    EXPECT_EQ(list.items().row(0), (QStringList{"42", "王五", "3栋301", "139", "", ""}));
+    EXPECT_EQ(list.items().rowId(0), row.rowId());
+    EXPECT_EQ(list.selectedRow(), 0);
+    EXPECT_TRUE(main->ownerPage->yzbasicinfo->toPlainText().contains(QStringLiteral("姓名: 王五")));
+    EXPECT_TRUE(messages.errors().isEmpty());
+}
+
+TEST_F(AyzinfoFormTest, ElevatorSlotsFillFreeSlotsAndStopAtEight)
+{
+    for (int i = 1; i <= 9; ++i)
+        addElevator(QStringLiteral("L%1").arg(i), QString::number(i), QStringLiteral("10"), QStringLiteral("0"));
+    open();
+    addOwnerVia([&](TAyzinfoForm& w) {
+        w.spSkinButton2->click();
+        w.spSkinButton9->click(); // nothing selected
+        for (int i = 1; i <= 3; ++i) {
+            chooseFloors(QStringLiteral("L%1").arg(i), {i});
+            w.spSkinButton7->click();
+        }
+        EXPECT_EQ(texts(*w.kzqListView), (QStringList{"L1", "L2", "L3"}));
+        w.kzqListView->setCurrentRow(1);
+        w.spSkinButton9->click();
+        EXPECT_EQ(texts(*w.kzqListView), (QStringList{"L1", "L3"}));
+        session<TfloorsetForm>([](TfloorsetForm& f) {
+            // Only the elevators the owner does not have yet are offered.
+            EXPECT_EQ(f.devinfolist->topLevelItemCount(), 7);
+            EXPECT_EQ(f.devinfolist->topLevelItem(0)->text(0), QStringLiteral("L2"));
+            f.devinfolist->setCurrentItem(f.devinfolist->topLevelItem(2)); // L5
+            f.lc->item(9)->setCheckState(Qt::Checked);
+            f.spSkinButton1->click();
+        });
+        w.spSkinButton7->click();
+        EXPECT_EQ(texts(*w.kzqListView), (QStringList{"L1", "L5", "L3"})); // slot 2 refilled
+        for (int i : {6, 7, 8, 9, 2}) {
+            chooseFloors(QStringLiteral("L%1").arg(i), {0});
+            w.spSkinButton7->click();
+        }
+        EXPECT_EQ(w.kzqListView->count(), 8);
+        w.spSkinButton7->click(); // the ninth
+        w.spSkinButton5->click();
+    });
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"请选择一部电梯", "不能再添加电梯,个数已达到上限值!", "保存用户信息成功!"}));
+    EXPECT_EQ(messages.shown()[1].caption, std::nullopt);
+    EXPECT_EQ(messages.shown()[1].type, MsgType::Warning);
+    const Record row = *DM4->yuserADO.findFirst();
+    EXPECT_EQ(row.value(u"kzqname2") + "/" + row.value(u"kzqno2") + "/" + row.value(u"顶层楼层2") + "/" +
+                  row.value(u"地下楼层2"),
+              QStringLiteral("L5/5/10/0"));
+    EXPECT_EQ(row.value(u"lc2"), floorText({9}));
+    EXPECT_EQ(row.value(u"lc3"), floorText({3}));
+    EXPECT_EQ(row.value(u"kzqname8"), QStringLiteral("L2"));
+}
+
+TEST_F(AyzinfoFormTest, WriteCardNeedsAnElevator)
+{
+    open();
+    addOwnerVia([](TAyzinfoForm& w) {
+        w.spSkinButton2->click();
+        w.spSkinButton4->click();
+        EXPECT_TRUE(w.isVisible());
+    });
+    EXPECT_EQ(messages.texts(), QStringList{"请为用户添加可用电梯!"});
+    EXPECT_EQ(DM4->yuserADO.recordCount(), 0);
+}
+
+TEST_F(AyzinfoFormTest, WriteCardStoresTheOwnerAndWritesItsCard)
+{
+    CardReaderSim sim;
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+    sim.insertCard(SimCard{});
+    addElevator("A", "5", QStringLiteral("20"), QStringLiteral("2"));
+    addOwner({{"卡号", "257"}});
+    open();
+    addOwnerVia([&](TAyzinfoForm& w) {
+        EXPECT_EQ(w.Yzicno->text(), QStringLiteral("258"));
+        w.YzName->setText(QStringLiteral("李四"));
+        w.spSkinButton2->click();
+        chooseFloors(QStringLiteral("A"), {0, 9, 20}); // 1层, 10层, -1层
+        w.spSkinButton7->click();
+        w.spSkinButton4->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), (QStringList{"保存用户信息成功!", "制作成功！"}));
+    EXPECT_EQ(dialogs.shown(), (QStringList{"AyzinfoForm", "floorsetForm"}));
+
+    const Record row = *DM4->yuserADO.findFirst({{QStringLiteral("卡号"), QStringLiteral("258")}});
+    EXPECT_EQ(row.value(u"kzqname1") + "/" + row.value(u"kzqno1"), QStringLiteral("A/5"));
+    EXPECT_EQ(row.value(u"lc1"), floorText({0, 9, 20}));
+    const auto card = sim.card();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->blocks[4][5], 0x05); // controller of slot 1
+    EXPECT_EQ(card->blocks[4][2] * 256 + card->blocks[4][3], 258);
+    EXPECT_EQ(card->blocks[9][0], 0x01); // floors 1 to 8
+    EXPECT_EQ(card->blocks[9][1], 0x02); // floors 9 to 16
+    EXPECT_EQ(card->blocks[9][2], 0x10); // floors 17 to 24: "-1层" is item 20
+    ASSERT_EQ(DM4->RecordADO.recordCount(), 1);
+    EXPECT_EQ(DM4->RecordADO.findFirst()->value(u"卡号"), QStringLiteral("258"));
+    EXPECT_EQ(main->spSkinListView1->items().rowCount(), 1);
+    ReportList& owners = *main->spSkinListViewYZ;
+    ASSERT_EQ(owners.items().rowCount(), 2);
+    EXPECT_EQ(owners.selectedRow(), 1);
+    EXPECT_EQ(owners.items().rowId(1), row.rowId());
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// Page 电梯编号 with its add and modify dialogs: the list, the search, add, modify and delete, and
+// the refusals of typed values.
+#include "ElevatorPage.h"
+#include "AdevForm.h"
+#include "FastForm.h"
+#include "MainWindowFixture.h"
+#include "ModifdevForm.h"
+#include "OwnerRows.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+using testrows::addElevator;
+using testrows::addOwner;
+
+class ElevatorPageTest : public MainWindowTest {
+protected:
+    TElevatorPage& page() { return *main->elevatorPage; }
+    QStringList shown() { return texts(*page().devinfolist); }
+    void select(const QString& name)
+    {
+        const auto found = page().devinfolist->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        page().devinfolist->setCurrentItem(found.first());
+    }
+    void search(int criterion, const QString& text)
+    {
+        page().devseacbb->setCurrentIndex(criterion);
+        page().devseacon->setText(text);
+        page().spSkinButton14->click();
+    }
+    static void fill(DevFormFields& f, const QString& no, const QString& name,
+                     const QStringList& floors = {"4", "56", "1"})
+    {
+        f.devNo->setText(no);
+        if (!f.devname->isReadOnly())
+            f.devname->setText(name);
+        f.spSkinEdit1->setText(floors[0]);
+        f.spSkinEdit2->setText(floors[1]);
+        f.spSkinEdit3->setText(floors[2]);
+    }
+};
+
+TEST_F(ElevatorPageTest, ListIsSortedByNameAndTheSearchFindsWholeTexts)
+{
+    addElevator("C梯", "3");
+    addElevator("A梯", "1");
+    addElevator("B梯", "1");
+    open();
+    EXPECT_EQ(shown(), (QStringList{"A梯", "B梯", "C梯"}));
+    EXPECT_EQ(page().devseacbb->currentIndex(), -1);
+    EXPECT_EQ(page().devseacbb->placeholderText(), QStringLiteral("设置卡编号"));
+    EXPECT_FALSE(page().spSkinButton14->icon().isNull());
+    EXPECT_FALSE(page().spSkinButton15->icon().isNull());
+
+    page().devseacon->setText(QStringLiteral("A梯"));
+    page().spSkinButton14->click(); // no criterion chosen
+    EXPECT_EQ(shown().size(), 3);
+    search(1, QStringLiteral("1")); // every elevator sharing the number
+    EXPECT_EQ(shown(), (QStringList{"A梯", "B梯"}));
+    search(0, QStringLiteral("C")); // no partial match: the list stays
+    EXPECT_EQ(shown(), (QStringList{"A梯", "B梯"}));
+    search(0, QStringLiteral("C梯"));
+    EXPECT_EQ(shown(), QStringList{"C梯"});
+    search(0, QString());
+    EXPECT_EQ(shown(), QStringList{"C梯"});
+    page().spSkinButton15->click();
+    EXPECT_EQ(shown().size(), 3);
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(ElevatorPageTest, AddChecksTheValuesAndListsTheNewElevator)
+{
+    addElevator("B梯", "1");
+    open();
+    const struct {
+        QString no, name;
+        QStringList floors;
+        QString message;
+        QString caption;
+    } refused[] = {
+        {"2", "", {"4", "56", "1"}, "电梯名称不能为空，请添加!", "警告"},
+        {"", "D梯", {"4", "56", "1"}, "电梯编号不能为空值，请添加!", ""},
+        {"255", "D梯", {"4", "56", "1"}, "电梯编号必须是0到254之间的整数!", ""},
+        {"2", "D梯", {"4", "256", "1"}, "楼层信息必须是0到255之间的整数!", ""},
+        {"2", "B梯", {"4", "56", "1"}, "楼宇名称不能重名，请修改!", ""},
+    };
+    session<TAdevForm>([&](TAdevForm& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("添加电梯信息"));
+        EXPECT_EQ(d.fields.devNo->text(), QStringLiteral("2"));
+        EXPECT_EQ(d.fields.fkldtime->maximum(), 240);
+        EXPECT_EQ(d.fields.sxtime->value() + d.fields.dxtime->value() + d.fields.kzqtime->value(), 11);
+        EXPECT_EQ(d.fields.spSkinEdit2->text(), QStringLiteral("56"));
+        for (const auto& r : refused) {
+            messages.clear();
+            fill(d.fields, r.no, r.name, r.floors);
+            d.fields.spSkinSpeedButton1->click();
+            EXPECT_EQ(messages.texts(), QStringList{r.message});
+            EXPECT_EQ(messages.last().caption.value_or(QString()), r.caption);
+            EXPECT_EQ(messages.last().type, MsgType::Warning);
+            EXPECT_TRUE(d.isVisible());
+        }
+        messages.clear();
+        fill(d.fields, QStringLiteral(" 07"), QStringLiteral("A梯"), {"2", "30", "0"});
+        d.fields.sxtime->setValue(250);
+        d.fields.spSkinSpeedButton1->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    page().spSkinButton22->click();
+    EXPECT_EQ(messages.texts(), QStringList{"添加设备成功!"});
+    EXPECT_EQ(DM4->devADO.recordCount(), 2);
+    const Record row = *DM4->devADO.findFirst({{QStringLiteral("ControlName"), QStringLiteral("A梯")}});
+    EXPECT_EQ(row.value(u"ControlNo") + "/" + row.value(u"sxtime") + "/" + row.value(u"地下楼层") + "/" +
+                  row.value(u"顶层楼层") + "/" + row.value(u"公共楼层") + "/" + row.value(u"fkldtime"),
+              QStringLiteral("7/250/2/30/0/120"));
+    EXPECT_EQ(shown(), (QStringList{"A梯", "B梯"}));
+    auto& fast = *qobject_cast<TfastForm*>(fastForm);
+    EXPECT_EQ(fast.spSkinComboBox1->itemText(fast.spSkinComboBox1->count() - 1), QStringLiteral("A梯"));
+
+    // The next opening keeps the previous values: saving them unchanged hits the name rule.
+    messages.clear();
+    session<TAdevForm>([](TAdevForm& d) {
+        EXPECT_EQ(d.fields.devname->text(), QStringLiteral("A梯"));
+        EXPECT_EQ(d.fields.devNo->text(), QStringLiteral("3"));
+        d.fields.spSkinSpeedButton1->click();
+    });
+    page().spSkinButton22->click();
+    EXPECT_EQ(messages.texts(), QStringList{"楼宇名称不能重名，请修改!"});
+}
+
+TEST_F(ElevatorPageTest, ModifyWritesTheSelectedRowOnly)
+{
+    addElevator("A梯", "1", QStringLiteral("20"), QStringLiteral("2"));
+    addElevator("B梯", "2", QStringLiteral("30"), QStringLiteral("1"));
+    open();
+    page().spSkinButton23->click();
+    EXPECT_EQ(messages.texts(), QStringList{"请选择一部电梯"});
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    messages.clear();
+    select(QStringLiteral("B梯"));
+    session<TModifdevForm>([&](TModifdevForm& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("修改电梯信息"));
+        EXPECT_TRUE(d.fields.devname->isReadOnly());
+        EXPECT_EQ(d.fields.devname->text(), QStringLiteral("B梯"));
+        EXPECT_EQ(d.fields.spSkinEdit2->text(), QStringLiteral("30"));
+        const auto labels = d.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                [](QLabel* l) { return l->text() == QStringLiteral("主继电器导通时间"); }));
+        fill(d.fields, QString(), QString(), {"1", "30", "1"});
+        d.fields.spSkinSpeedButton1->click();
+        EXPECT_TRUE(d.isVisible());
+        fill(d.fields, QStringLiteral("9"), QString(), {"1", "31", "1"});
+        d.fields.kzqtime->setValue(8);
+        d.fields.spSkinSpeedButton1->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    page().spSkinButton23->click();
+    EXPECT_EQ(messages.texts(), (QStringList{"电梯编号不能为空值，请添加!", "修改设备信息成功!"}));
+    const Record b = *DM4->devADO.findFirst({{QStringLiteral("ControlName"), QStringLiteral("B梯")}});
+    EXPECT_EQ(b.value(u"ControlNo") + "/" + b.value(u"顶层楼层") + "/" + b.value(u"kzqtime"), QStringLiteral("9/31/8"));
+    const Record a = *DM4->devADO.findFirst({{QStringLiteral("ControlName"), QStringLiteral("A梯")}});
+    EXPECT_EQ(a.value(u"ControlNo") + "/" + a.value(u"顶层楼层"), QStringLiteral("1/20"));
+}
+
+TEST_F(ElevatorPageTest, DeleteAsksAndRemovesOnlyTheElevatorRow)
+{
+    addElevator("A梯", "1");
+    addElevator("B梯", "2");
+    addOwner({{"卡号", "5"}, {"kzqname1", "A梯"}});
+    open();
+    page().spSkinButton24->click();
+    select(QStringLiteral("A梯"));
+    messages.answer(mrNo);
+    page().spSkinButton24->click();
+    EXPECT_EQ(shown().size(), 2);
+    messages.answer(mrYes);
+    page().spSkinButton24->click();
+    EXPECT_EQ(messages.texts(), (QStringList{"请选择一部电梯", "确认要删除选中的电梯吗?", "确认要删除选中的电梯吗?"}));
+    EXPECT_EQ(messages.last().buttons, mbYesNo);
+    EXPECT_EQ(shown(), QStringList{"B梯"});
+    EXPECT_EQ(DM4->devADO.recordCount(), 1);
+    EXPECT_EQ(DM4->yuserADO.findFirst()->value(u"kzqname1"), QStringLiteral("A梯"));
+}
+
+TEST_F(ElevatorPageTest, ElevatorNumberCardNeedsASelection)
+{
+    addElevator("A梯", "1");
+    open();
+    main->ProgressBar1->setValue(40);
+    page().spSkinButton25->click();
+    EXPECT_EQ(messages.texts(), QStringList{"请选中一部电梯！"});
+    EXPECT_EQ(messages.last().caption, QStringLiteral("制卡提示"));
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
+    select(QStringLiteral("A梯"));
+    main->ProgressBar1->setValue(40);
+    page().spSkinButton25->click();
+    EXPECT_EQ(dialogs.shown(), QStringList{"tishiform"});
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
+}
+
+} // namespace
