@@ -1,5 +1,9 @@
 #include "Forms.h"
 
+#include "AddwycardForm.h"
+#include "MainUnit.h"
+#include "ModifywyForm.h"
+
 #include <QDialog>
 
 QDialog* AdevForm = nullptr;
@@ -38,8 +42,13 @@ void createForms(QWidget* parent)
     ModifyzinfoForm = plainDialog(parent, "ModifyzinfoForm", QStringLiteral("修改用户"));
     tishiform = plainDialog(parent, "tishiform", QStringLiteral("提示"));
     yezicForm = plainDialog(parent, "yezicForm", QStringLiteral("电梯编号卡"));
-    AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡"));
-    ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡"));
+    if (auto* main = qobject_cast<TMainForm*>(parent)) {
+        AddwycardForm = new TAddwycardForm(*main);
+        ModifywyForm = new TModifywyForm(*main);
+    } else {
+        AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡信息"));
+        ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡信息"));
+    }
     ModlcForm = plainDialog(parent, "ModlcForm", QStringLiteral("修改楼层"));
     zxwuyeForm = plainDialog(parent, "zxwuyeForm", QStringLiteral("注销物业卡"));
     SupperSet = plainDialog(parent, "SupperSet", QStringLiteral("出厂设置"));

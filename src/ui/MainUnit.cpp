@@ -51,7 +51,7 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     localConfigPage = new TLocalConfigPage;
     elevatorPage = new TElevatorPage;
     ownerPage = new TOwnerPage(*this);
-    propertyPage = new TPropertyPage;
+    propertyPage = new TPropertyPage(*this);
     blacklistPage = new TBlacklistPage;
     floorControlPage = new TFloorControlPage;
     clearCardPage = new TClearCardPage;
@@ -144,6 +144,7 @@ void TMainForm::FormCreate()
         LoadLocalSet();
         LoadCardRecordList();
         ownerPage->LoadUserList();
+        propertyPage->LoadWyCardList();
 
         m_hotKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F8), this);
         m_hotKey->setObjectName(QStringLiteral("MyHotKey"));
