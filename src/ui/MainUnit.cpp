@@ -13,6 +13,7 @@
 #include "LocalConfigPage.h"
 #include "LocalSettings.h"
 #include "LoginSession.h"
+#include "OdbcSource.h"
 #include "PortSearch.h"
 #include "OwnerPage.h"
 #include "PropertyPage.h"
@@ -236,6 +237,12 @@ void TMainForm::openFactorySettings()
 {
     if (SupperSet)
         m_dialogs.showModal(*SupperSet);
+}
+
+void TMainForm::ConfigPrsdb()
+{
+    // A write that fails ends the registration without a message, as nothing depends on it.
+    registerOdbcSource();
 }
 
 void TMainForm::showEvent(QShowEvent* event)
