@@ -1,0 +1,135 @@
+// Property-staff cards at full community size (500 cards among 65,000 owners and 500,000
+// card-issue records): the list, the number proposal with all 500 numbers taken, a search, and
+// one property card made end to end on each writer against the simulated reader at line speed,
+// with the time spent outside the line and the prescribed waits.
+#include "BenchCommunity.h"
+#include "CardReaderSim.h"
+#include "SerialUnit.h"
+#include "WyCardFlow.h"
+#include "WyCardImage.h"
+#include "WyCardRecords.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace bench;
+
+// Card 65002: valid until 2030/12/31, active.
+const QString MadeCard = QStringLiteral("65002");
+
+void BM_LoadWyCardList(benchmark::State& state)
+{
+    community();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadWyCardList());
+}
+BENCHMARK(BM_LoadWyCardList)->Unit(benchmark::kMillisecond);
+
+void BM_GetNewWyCardNoAllTaken(benchmark::State& state)
+{
+    community();
+    for (auto _ : state) {
+        if (GetNewWyCardNo() != 65501)
+            state.SkipWithError("wrong proposal");
+    }
+}
+BENCHMARK(BM_GetNewWyCardNoAllTaken)->Unit(benchmark::kMillisecond);
+
+void BM_SearchWyCardByName(benchmark::State& state)
+{
+    community();
+    int n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            SearchWyCardList(QStringLiteral("持卡人姓名"), QStringLiteral("员工%1").arg((n += 37) % PropertyCards)));
+}
+BENCHMARK(BM_SearchWyCardByName)->Unit(benchmark::kMillisecond);
+
+// One card end to end (arg 0: Mifare, 1: CPU card) at 9600 baud. The writer's waits are recorded,
+// not slept; the writer alone is timed against the same reader, and "outside_ms" is what the flow
+// spends beyond it; "steps_ms" times the flow's own steps directly.
+void BM_MakeWyCardEndToEnd(benchmark::State& state)
+{
+    community();
+    const bool cpu = state.range(0) == 1;
+    CardReaderSim sim;
+    sim.setPaced(true);
+    SimCard card;
+    card.cpu = cpu;
+    sim.insertCard(card);
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+    int waitedMs = 0;
+    const SleepHook previous = SetSleepHook([&](int ms) { waitedMs += ms; });
+    QuietHost host;
+    host.cpu = cpu;
+
+    Tiniinfo settings;
+    GetIniInfo(settings);
+    Twycardinfo info;
+    GetWyCardInfo(MadeCard, info);
+    TCinfo image;
+    if (cpu)
+        MakeWyCardDataEx(settings, info, image);
+    else
+        MakeWyCardData(settings, info, image);
+    NullOperationView view;
+    constexpr int ReaderRuns = 5;
+    double readerMs = 0;
+    for (int i = 0; i < ReaderRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const CardResult r = cpu ? WriteICCardEx(settings, image, view) : WriteICCard(settings, image, view);
+        readerMs += t.nsecsElapsed() / 1e6;
+        if (r != crOk)
+            state.SkipWithError("the writer failed");
+    }
+    readerMs /= ReaderRuns;
+
+    double totalMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const CardFlowOutcome out = MakeWyCard(host, MadeCard);
+        totalMs += t.nsecsElapsed() / 1e6;
+        if (out.result != crOk)
+            state.SkipWithError("the card was not made");
+    }
+    double stepsMs = 0;
+    for (int i = 0; i < ReaderRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Tiniinfo s;
+        GetIniInfo(s);
+        Twycardinfo c;
+        GetWyCardInfo(MadeCard, c);
+        TCinfo built;
+        if (cpu)
+            MakeWyCardDataEx(s, c, built);
+        else
+            MakeWyCardData(s, c, built);
+        host.appendCardRecordRow(AddWyCardRecord(c));
+        stepsMs += t.nsecsElapsed() / 1e6;
+    }
+    stepsMs /= ReaderRuns;
+    SetSleepHook(previous);
+    const double perCard = totalMs / double(state.iterations());
+    state.counters["steps_ms"] = stepsMs;
+    state.counters["card_ms"] = perCard;
+    state.counters["reader_ms"] = readerMs;
+    state.counters["outside_ms"] = perCard - readerMs;
+    state.counters["waits_ms"] = double(waitedMs) / double(state.iterations() + ReaderRuns);
+}
+BENCHMARK(BM_MakeWyCardEndToEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
