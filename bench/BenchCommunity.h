@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -159,5 +160,30 @@ private:
     MessageBoxes m_boxes{*this};
     NullOperationView m_view;
 };
+
+// The mean time of runs calls of run, in milliseconds.
+template <typename F>
+double averageMs(int runs, F&& run)
+{
+    double total = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        total += t.nsecsElapsed() / 1e6;
+    }
+    return total / runs;
+}
+
+// The figures of a card made end to end: the whole card, the reader's part alone, what the flow
+// spends beyond it, the flow's own steps timed directly and the waits recorded instead of slept.
+inline void setCardCounters(benchmark::State& state, double cardMs, double readerMs, double stepsMs, double waitsMs)
+{
+    state.counters["steps_ms"] = stepsMs;
+    state.counters["card_ms"] = cardMs;
+    state.counters["reader_ms"] = readerMs;
+    state.counters["outside_ms"] = cardMs - readerMs;
+    state.counters["waits_ms"] = waitsMs;
+}
 
 } // namespace bench

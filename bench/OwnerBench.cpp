@@ -103,12 +103,9 @@ void BM_MakeUserCardEndToEnd(benchmark::State& state)
     GetUserInfo(MadeOwner, info);
     TCinfo image;
     MakeUserCardData(settings, info, image, host.operationView());
-    double readerMs = 0;
     constexpr int ReaderRuns = 5;
     NullOperationView view;
-    for (int i = 0; i < ReaderRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
+    const double readerMs = averageMs(ReaderRuns, [&] {
         {
             ComSession closeAfter;
             OpenCom(ComPortNumber(settings.ComPort));
@@ -116,9 +113,7 @@ void BM_MakeUserCardEndToEnd(benchmark::State& state)
             RequestCard(serial);
         }
         WriteICCard(settings, image, view);
-        readerMs += t.nsecsElapsed() / 1e6;
-    }
-    readerMs /= ReaderRuns;
+    });
 
     double totalMs = 0;
     for (auto _ : state) {
@@ -131,10 +126,7 @@ void BM_MakeUserCardEndToEnd(benchmark::State& state)
     }
     // The flow's own steps timed directly: settings, owner, image texts and check constants,
     // storage addresses (found again), the card-issue record and its list row.
-    double stepsMs = 0;
-    for (int i = 0; i < ReaderRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
+    const double stepsMs = averageMs(ReaderRuns, [&] {
         Tiniinfo s;
         GetIniInfo(s);
         Tuserinfo owner;
@@ -144,16 +136,10 @@ void BM_MakeUserCardEndToEnd(benchmark::State& state)
         benchmark::DoNotOptimize(ComPortNumber(s.ComPort));
         built.cinfo[13] = BuildStorageBlock(owner, controllers, CardIdText(SimCard{}.serial));
         host.appendCardRecordRow(AddUserCardRecord(owner));
-        stepsMs += t.nsecsElapsed() / 1e6;
-    }
-    stepsMs /= ReaderRuns;
+    });
     SetSleepHook(previous);
-    const double perCard = totalMs / double(state.iterations());
-    state.counters["steps_ms"] = stepsMs;
-    state.counters["card_ms"] = perCard;
-    state.counters["reader_ms"] = readerMs;
-    state.counters["outside_ms"] = perCard - readerMs;
-    state.counters["settle_ms"] = double(settleMs) / double(state.iterations() + 1);
+    setCardCounters(state, totalMs / double(state.iterations()), readerMs, stepsMs,
+                    double(settleMs) / double(state.iterations() + 1));
 }
 BENCHMARK(BM_MakeUserCardEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -67,25 +67,19 @@ void BM_MakeWyCardEndToEnd(benchmark::State& state)
 
     Tiniinfo settings;
     GetIniInfo(settings);
+    const auto build = [cpu](const Tiniinfo& s, const Twycardinfo& c, TCinfo& image) {
+        cpu ? MakeWyCardDataEx(s, c, image) : MakeWyCardData(s, c, image);
+    };
     Twycardinfo info;
     GetWyCardInfo(MadeCard, info);
     TCinfo image;
-    if (cpu)
-        MakeWyCardDataEx(settings, info, image);
-    else
-        MakeWyCardData(settings, info, image);
+    build(settings, info, image);
     NullOperationView view;
     constexpr int ReaderRuns = 5;
-    double readerMs = 0;
-    for (int i = 0; i < ReaderRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const CardResult r = cpu ? WriteICCardEx(settings, image, view) : WriteICCard(settings, image, view);
-        readerMs += t.nsecsElapsed() / 1e6;
-        if (r != crOk)
+    const double readerMs = averageMs(ReaderRuns, [&] {
+        if ((cpu ? WriteICCardEx(settings, image, view) : WriteICCard(settings, image, view)) != crOk)
             state.SkipWithError("the writer failed");
-    }
-    readerMs /= ReaderRuns;
+    });
 
     double totalMs = 0;
     for (auto _ : state) {
@@ -96,30 +90,18 @@ void BM_MakeWyCardEndToEnd(benchmark::State& state)
         if (out.result != crOk)
             state.SkipWithError("the card was not made");
     }
-    double stepsMs = 0;
-    for (int i = 0; i < ReaderRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
+    const double stepsMs = averageMs(ReaderRuns, [&] {
         Tiniinfo s;
         GetIniInfo(s);
         Twycardinfo c;
         GetWyCardInfo(MadeCard, c);
         TCinfo built;
-        if (cpu)
-            MakeWyCardDataEx(s, c, built);
-        else
-            MakeWyCardData(s, c, built);
+        build(s, c, built);
         host.appendCardRecordRow(AddWyCardRecord(c));
-        stepsMs += t.nsecsElapsed() / 1e6;
-    }
-    stepsMs /= ReaderRuns;
+    });
     SetSleepHook(previous);
-    const double perCard = totalMs / double(state.iterations());
-    state.counters["steps_ms"] = stepsMs;
-    state.counters["card_ms"] = perCard;
-    state.counters["reader_ms"] = readerMs;
-    state.counters["outside_ms"] = perCard - readerMs;
-    state.counters["waits_ms"] = double(waitedMs) / double(state.iterations() + ReaderRuns);
+    setCardCounters(state, totalMs / double(state.iterations()), readerMs, stepsMs,
+                    double(waitedMs) / double(state.iterations() + ReaderRuns));
 }
 BENCHMARK(BM_MakeWyCardEndToEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 

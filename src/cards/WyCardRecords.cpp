@@ -4,8 +4,6 @@
 #include "CardLayout.h"
 #include "CardRecords.h"
 #include "DataModule.h"
-#include "LoginSession.h"
-#include "RegionalFormat.h"
 
 #include <QSet>
 
@@ -104,18 +102,11 @@ int GetNewWyCardNo()
 QStringList AddWyCardRecord(const Twycardinfo& info)
 {
     static const QString NoLimit = QStringLiteral("无限制");
-    const QDateTime now = Clock::current().now();
-    Record row = DM4->RecordADO.newRecord();
-    row.setValue(u"缴费日期", RegionalFormat::shortDate(now.date()));
-    row.setValue(u"缴费时间", RegionalFormat::longTime(now.time()));
-    row.setValue(u"卡号", info.CardNo);
-    row.setValue(u"姓名", info.username);
+    Record row = stampedCardRecord(info.CardNo, info.username);
     row.setValue(u"住址", info.bumen);
     // The card-issue log stores the owner convention ("1" valid, "0" cancelled).
     row.setValue(u"注销", info.zhuxiao == u"0" ? QStringLiteral("1") : QStringLiteral("0"));
     row.setValue(u"次数限制", NoLimit);
     row.setValue(u"日期限制", info.youxiaoqi.isEmpty() ? NoLimit : info.youxiaoqi);
-    row.setValue(u"操作员", LoginUserName);
-    DM4->RecordADO.append(row);
-    return cardRecordListRow(row);
+    return appendCardRecord(row); // 创建时间 stays empty
 }

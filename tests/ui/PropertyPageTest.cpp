@@ -1,5 +1,6 @@
 // Page 物业卡 in the real main window: the list, search, modify, delete, the rights of the
 // administrator-only buttons and property cards made end to end against the simulated reader.
+#include "CardBlocks.h"
 #include "CardKeys.h"
 #include "LocalConfigPage.h"
 #include "WyCardUiFixture.h"
@@ -13,15 +14,8 @@
 namespace {
 
 using namespace wytest;
-using Block = std::array<std::uint8_t, 16>;
-
-Block bytes(const QString& hex)
-{
-    Block b{};
-    for (int k = 0; k < 16; ++k)
-        b[size_t(k)] = std::uint8_t(hex.mid(2 * k, 2).toUInt(nullptr, 16));
-    return b;
-}
+using testblocks::Block;
+using testblocks::bytes;
 
 const QString Ff = QStringLiteral("FF");
 
@@ -72,15 +66,7 @@ TEST_F(PropertyPageTest, MifareCardByteForByteWithItsRecord)
     expected[3] = bytes(DateBlock);
     expected[12] = expected[13] = expected[14] = Block{};
     const CardKeys keys = CardKeys::load();
-    expected[12][15] = CardCheckByte(expected[12].data(), 10, keys.addend12, keys);
-    Block& w = expected[14];
-    w[0] = CardCheckByte(expected[0].data(), 4, keys.addend, keys);
-    const std::uint8_t dateAndSerial[4] = {0x1F, 0x0C, 0x1E, 0x9A};
-    w[3] = CardCheckByte(dateAndSerial, 4, keys.addend, keys);
-    for (int i = 0; i < 8; ++i)
-        w[size_t(4 + i)] = CardCheckByte(expected[4 + i].data(), 8, keys.addend, keys);
-    w[12] = CardCheckByte(expected[13].data(), 16, keys.addend, keys);
-    w[13] = CardCheckByte(card.serial.data(), 4, keys.addend, keys);
+    testblocks::addWriterChecks(expected, card.serial, keys);
     const auto written = sim.card();
     ASSERT_TRUE(written);
     for (int k = 0; k < 15; ++k)
