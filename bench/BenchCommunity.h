@@ -175,6 +175,23 @@ double averageMs(int runs, F&& run)
     return total / runs;
 }
 
+// Makes one card per benchmark iteration with makeCard (returning its CardFlowOutcome) and
+// returns the mean milliseconds per card; a card that was not made marks the benchmark failed.
+template <typename F>
+double timeCards(benchmark::State& state, F&& makeCard)
+{
+    double totalMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const CardFlowOutcome out = makeCard();
+        totalMs += t.nsecsElapsed() / 1e6;
+        if (out.result != 0)
+            state.SkipWithError("the card was not made");
+    }
+    return totalMs / double(state.iterations());
+}
+
 // The figures of a card made end to end: the whole card, the reader's part alone, what the flow
 // spends beyond it, the flow's own steps timed directly and the waits recorded instead of slept.
 inline void setCardCounters(benchmark::State& state, double cardMs, double readerMs, double stepsMs, double waitsMs)

@@ -115,15 +115,7 @@ void BM_MakeUserCardEndToEnd(benchmark::State& state)
         WriteICCard(settings, image, view);
     });
 
-    double totalMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const CardFlowOutcome out = MakeUserCard(host, MadeOwner);
-        totalMs += t.nsecsElapsed() / 1e6;
-        if (out.result != crOk)
-            state.SkipWithError("the card was not made");
-    }
+    const double cardMs = timeCards(state, [&] { return MakeUserCard(host, MadeOwner); });
     // The flow's own steps timed directly: settings, owner, image texts and check constants,
     // storage addresses (found again), the card-issue record and its list row.
     const double stepsMs = averageMs(ReaderRuns, [&] {
@@ -138,7 +130,7 @@ void BM_MakeUserCardEndToEnd(benchmark::State& state)
         host.appendCardRecordRow(AddUserCardRecord(owner));
     });
     SetSleepHook(previous);
-    setCardCounters(state, totalMs / double(state.iterations()), readerMs, stepsMs,
+    setCardCounters(state, cardMs, readerMs, stepsMs,
                     double(settleMs) / double(state.iterations() + 1));
 }
 BENCHMARK(BM_MakeUserCardEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -81,15 +81,7 @@ void BM_MakeWyCardEndToEnd(benchmark::State& state)
             state.SkipWithError("the writer failed");
     });
 
-    double totalMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const CardFlowOutcome out = MakeWyCard(host, MadeCard);
-        totalMs += t.nsecsElapsed() / 1e6;
-        if (out.result != crOk)
-            state.SkipWithError("the card was not made");
-    }
+    const double cardMs = timeCards(state, [&] { return MakeWyCard(host, MadeCard); });
     const double stepsMs = averageMs(ReaderRuns, [&] {
         Tiniinfo s;
         GetIniInfo(s);
@@ -100,7 +92,7 @@ void BM_MakeWyCardEndToEnd(benchmark::State& state)
         host.appendCardRecordRow(AddWyCardRecord(c));
     });
     SetSleepHook(previous);
-    setCardCounters(state, totalMs / double(state.iterations()), readerMs, stepsMs,
+    setCardCounters(state, cardMs, readerMs, stepsMs,
                     double(waitedMs) / double(state.iterations() + ReaderRuns));
 }
 BENCHMARK(BM_MakeWyCardEndToEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
