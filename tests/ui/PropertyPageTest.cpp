@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -281,6 +282,23 @@ TEST_F(PropertyPageTest, CancelRestoreOpensTheDialogThenReloads)
     });
     page().spSkinButtonMakeWY->click();
     EXPECT_EQ(dialogs.shown(), QStringList{"zxwuyeForm"});
+    EXPECT_EQ(captions(), (QStringList{"65001", "65002"}));
+}
+
+TEST_F(PropertyPageTest, ReadBackCardOpensTheModifyDialogAndReloadsTheList)
+{
+    addWyCard();
+    open();
+    TCinfo read;
+    read.cinfo[0] = QStringLiteral("0100FDE903") + Ff.repeated(11);
+    dialogs.then([&](QDialog&) {
+        addWyCard({{"卡号", "65002"}}); // saved meanwhile: the list shows it afterwards
+        return int(QDialog::Accepted);
+    });
+    ShowWyCard(read, main->operationView(), page());
+    EXPECT_EQ(main->iccontent->toPlainText(), QStringLiteral("读取的IC卡为：物业卡\nIC卡编号为：65001"));
+    EXPECT_EQ(dialogs.shown(), QStringList{"ModifywyForm"});
+    EXPECT_EQ(EditWyCardNo, QStringLiteral("65001"));
     EXPECT_EQ(captions(), (QStringList{"65001", "65002"}));
 }
 
