@@ -6,10 +6,11 @@
 #include "TreeTable.h"
 
 #include <QMetaType>
+#include <QPointer>
 #include <QThread>
+#include <QTreeWidget>
 #include <memory>
 
-class QTreeWidget;
 class QTreeWidgetItem;
 
 // The record each node carries: the row's id and its caption (the root: 0 and the root text).
@@ -44,7 +45,7 @@ protected:
 private:
     void build(const std::vector<TreeRow>& rows);
 
-    QTreeWidget* TV;
+    QPointer<QTreeWidget> TV; // a tree closed meanwhile is left alone
     QString Conn, TableName, FieldIndex, FieldPID, FieldCaption, RootText;
     std::vector<TreeRow> m_rows;
     QString m_error;
