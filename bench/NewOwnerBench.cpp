@@ -12,7 +12,7 @@
 #include "HintEdit.h"
 #include "MainUnit.h"
 #include "ModifdevForm.h"
-#include "OwnerCommunity.h"
+#include "BenchCommunity.h"
 #include "OwnerRecords.h"
 #include "ReportList.h"
 
@@ -29,7 +29,7 @@
 
 namespace {
 
-using namespace ownercommunity;
+using namespace bench;
 
 constexpr int Runs = 20;
 const QString FreeNumber = QStringLiteral("30000");

@@ -2,14 +2,10 @@
 // 500,000 card-issue records, 130,000 storage addresses): the number proposal, one owner read,
 // the owner and card-issue lists, and one owner card made end to end against the simulated reader
 // at line speed, with the time spent outside the line and the prescribed waits.
+#include "BenchCommunity.h"
 #include "CardFlow.h"
 #include "CardReaderSim.h"
 #include "CardRecords.h"
-#include "DataModule.h"
-#include "LocalConfig.h"
-#include "LoginSession.h"
-#include "NewDatabase.h"
-#include "OwnerCommunity.h"
 #include "OwnerRecords.h"
 #include "ReaderCommands.h"
 #include "SerialUnit.h"
@@ -18,16 +14,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <memory>
 
 namespace {
 
-using namespace ownercommunity;
+const QString MadeOwner = QStringLiteral("12345");
+
+using namespace bench;
 
 void BM_GetNewUserCardNo(benchmark::State& state)
 {
@@ -87,27 +80,6 @@ void BM_LoadCardRecordList(benchmark::State& state)
 }
 BENCHMARK(BM_LoadCardRecordList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A window that shows nothing and answers every box with OK.
-class QuietHost : public CardFlowHost, public MessageService {
-public:
-    MessageBoxes& spsm1() override { return m_boxes; }
-    MessageBoxes& spSkinMessage1() override { return m_boxes; }
-    MessageService& plainMessages() override { return *this; }
-    OperationView& operationView() override { return m_view; }
-    void appendCardRecordRow(const QStringList& row) override { rows.push_back(row); }
-    int show(const MessageRequest& r) override
-    {
-        last = r.text;
-        return mrOk;
-    }
-    QString last;
-    std::vector<QStringList> rows;
-
-private:
-    MessageBoxes m_boxes{*this};
-    NullOperationView m_view;
-};
-
 // The owner card made end to end at 9600 baud. The settling pause before the serial request is
 // recorded, not slept; the reader's own part (serial request, and the writer's open, request,
 // key, 15 block writes and beep over the line with their reply waits) is measured on its own
@@ -131,12 +103,9 @@ void BM_MakeUserCardEndToEnd(benchmark::State& state)
     GetUserInfo(MadeOwner, info);
     TCinfo image;
     MakeUserCardData(settings, info, image, host.operationView());
-    double readerMs = 0;
     constexpr int ReaderRuns = 5;
     NullOperationView view;
-    for (int i = 0; i < ReaderRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
+    const double readerMs = averageMs(ReaderRuns, [&] {
         {
             ComSession closeAfter;
             OpenCom(ComPortNumber(settings.ComPort));
@@ -144,25 +113,12 @@ void BM_MakeUserCardEndToEnd(benchmark::State& state)
             RequestCard(serial);
         }
         WriteICCard(settings, image, view);
-        readerMs += t.nsecsElapsed() / 1e6;
-    }
-    readerMs /= ReaderRuns;
+    });
 
-    double totalMs = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const CardFlowOutcome out = MakeUserCard(host, MadeOwner);
-        totalMs += t.nsecsElapsed() / 1e6;
-        if (out.result != crOk)
-            state.SkipWithError("the card was not made");
-    }
+    const double cardMs = timeCards(state, [&] { return MakeUserCard(host, MadeOwner); });
     // The flow's own steps timed directly: settings, owner, image texts and check constants,
     // storage addresses (found again), the card-issue record and its list row.
-    double stepsMs = 0;
-    for (int i = 0; i < ReaderRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
+    const double stepsMs = averageMs(ReaderRuns, [&] {
         Tiniinfo s;
         GetIniInfo(s);
         Tuserinfo owner;
@@ -172,16 +128,10 @@ void BM_MakeUserCardEndToEnd(benchmark::State& state)
         benchmark::DoNotOptimize(ComPortNumber(s.ComPort));
         built.cinfo[13] = BuildStorageBlock(owner, controllers, CardIdText(SimCard{}.serial));
         host.appendCardRecordRow(AddUserCardRecord(owner));
-        stepsMs += t.nsecsElapsed() / 1e6;
-    }
-    stepsMs /= ReaderRuns;
+    });
     SetSleepHook(previous);
-    const double perCard = totalMs / double(state.iterations());
-    state.counters["steps_ms"] = stepsMs;
-    state.counters["card_ms"] = perCard;
-    state.counters["reader_ms"] = readerMs;
-    state.counters["outside_ms"] = perCard - readerMs;
-    state.counters["settle_ms"] = double(settleMs) / double(state.iterations() + 1);
+    setCardCounters(state, cardMs, readerMs, stepsMs,
+                    double(settleMs) / double(state.iterations() + 1));
 }
 BENCHMARK(BM_MakeUserCardEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
 

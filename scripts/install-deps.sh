@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev libqt6sql6-sqlite libgl-dev
   libcrypt-dev libsqlite3-dev googletest libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
+  unixodbc-dev libsqliteodbc libqt6sql6-odbc
 )
 missing=()
 for p in "${packages[@]}"; do

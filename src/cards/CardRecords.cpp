@@ -43,22 +43,33 @@ QStringList cardRecordListRow(const Record& row)
     return cells;
 }
 
-QStringList AddUserCardRecord(const Tuserinfo& info)
+Record stampedCardRecord(const QString& cardNo, const QString& name)
 {
     const QDateTime now = Clock::current().now();
     Record row = DM4->RecordADO.newRecord();
     row.setValue(u"缴费日期", RegionalFormat::shortDate(now.date()));
     row.setValue(u"缴费时间", RegionalFormat::longTime(now.time()));
-    row.setValue(u"卡号", info.CardNo);
-    row.setValue(u"姓名", info.username);
+    row.setValue(u"卡号", cardNo);
+    row.setValue(u"姓名", name);
+    row.setValue(u"操作员", LoginUserName);
+    return row;
+}
+
+QStringList appendCardRecord(const Record& row)
+{
+    DM4->RecordADO.append(row);
+    return cardRecordListRow(row);
+}
+
+QStringList AddUserCardRecord(const Tuserinfo& info)
+{
+    Record row = stampedCardRecord(info.CardNo, info.username);
     row.setValue(u"住址", info.address);
     row.setValue(u"注销", info.zhuxiao);
     row.setValue(u"次数限制", info.sftype.left(1) == u"1" ? info.cishu : NoLimit);
     row.setValue(u"日期限制", info.sftype.mid(1, 1) == u"1" ? info.Edate : NoLimit);
     row.setValue(u"创建时间", info.udate + u' ' + info.uctime);
-    row.setValue(u"操作员", LoginUserName);
-    DM4->RecordADO.append(row);
-    return cardRecordListRow(row);
+    return appendCardRecord(row);
 }
 
 std::vector<TextRow> LoadCardRecordList(std::vector<qint64>* rowIds)

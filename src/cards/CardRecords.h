@@ -17,6 +17,13 @@ QStringList cardRecordColumns();
 // and "否" otherwise.
 QStringList cardRecordListRow(const Record& row);
 
+// A new CardRecord row stamped with the current date and time, the card's number and holder's
+// name, and the signed-in operator; the caller fills the rest.
+Record stampedCardRecord(const QString& cardNo, const QString& name);
+
+// Appends row to CardRecord and returns the list row that shows it.
+QStringList appendCardRecord(const Record& row);
+
 // Appends the owner card's row to CardRecord, stamped with the current date and time and the
 // signed-in operator, and returns the list row that shows it.
 QStringList AddUserCardRecord(const Tuserinfo& info);

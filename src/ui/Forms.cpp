@@ -1,11 +1,13 @@
 #include "Forms.h"
 
+#include "AddwycardForm.h"
 #include "AdevForm.h"
 #include "AyzinfoForm.h"
 #include "ElevatorPage.h"
 #include "FastForm.h"
 #include "FloorsetForm.h"
 #include "ModifdevForm.h"
+#include "ModifywyForm.h"
 #include "MainUnit.h"
 #include "ModifyzinfoForm.h"
 #include "ModlcForm.h"
@@ -59,8 +61,8 @@ void createForms(QWidget* parent)
         [main] { return main->elevatorPage ? main->elevatorPage->selectedName() : QString(); });
     tishiform = devNoCard;
     yezicForm = new TyezicForm(parent);
-    AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡"));
-    ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡"));
+    AddwycardForm = new TAddwycardForm(*main);
+    ModifywyForm = new TModifywyForm(*main);
     ModlcForm = new TModlcForm(parent);
     zxwuyeForm = plainDialog(parent, "zxwuyeForm", QStringLiteral("注销物业卡"));
     SupperSet = plainDialog(parent, "SupperSet", QStringLiteral("出厂设置"));

@@ -14,6 +14,7 @@
 #include "LocalSettings.h"
 #include "LoginSession.h"
 #include "MainDecoderHost.h"
+#include "OdbcSource.h"
 #include "PortSearch.h"
 #include "OwnerPage.h"
 #include "PageControl.h"
@@ -54,7 +55,7 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     localConfigPage = new TLocalConfigPage;
     elevatorPage = new TElevatorPage(*this);
     ownerPage = new TOwnerPage(*this);
-    propertyPage = new TPropertyPage;
+    propertyPage = new TPropertyPage(*this);
     blacklistPage = new TBlacklistPage;
     floorControlPage = new TFloorControlPage;
     clearCardPage = new TClearCardPage;
@@ -145,6 +146,7 @@ void TMainForm::FormCreate()
         LoadCardRecordList();
         elevatorPage->LoadDevList();
         ownerPage->LoadUserList();
+        propertyPage->LoadWyCardList();
 
         m_hotKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F8), this);
         m_hotKey->setObjectName(QStringLiteral("MyHotKey"));
@@ -254,6 +256,12 @@ void TMainForm::openFactorySettings()
 {
     if (SupperSet)
         m_dialogs.showModal(*SupperSet);
+}
+
+void TMainForm::ConfigPrsdb()
+{
+    // A write that fails ends the registration without a message, as nothing depends on it.
+    registerOdbcSource();
 }
 
 void TMainForm::showEvent(QShowEvent* event)

@@ -24,6 +24,7 @@ class TBlacklistPage;
 class TFloorControlPage;
 class TClearCardPage;
 class TCardRecordPage;
+class TTreeUtils;
 
 class TMainForm : public QMainWindow, private OperationView {
     Q_OBJECT
@@ -74,6 +75,11 @@ public:
 
     // The factory-settings dialog behind Alt+F8.
     void openFactorySettings();
+
+    // Registers the database as the ODBC user data source "CardDbase"; nothing calls it.
+    void ConfigPrsdb();
+    // A tree over a table, for a page that wants one; nothing assigns it.
+    TTreeUtils* TreeUtil1 = nullptr;
 
     // Handlers (public so tests and pages can call them as the controls do).
     void mpcChange(int index);

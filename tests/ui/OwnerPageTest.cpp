@@ -1,5 +1,6 @@
 // Page 用户卡 in the real main window: search, details, delete, the dialogs and an owner card made
 // end to end against the simulated reader.
+#include "CardBlocks.h"
 #include "CardKeys.h"
 #include "CardReaderSim.h"
 #include "DataModule.h"
@@ -38,15 +39,8 @@ using testrows::addElevator;
 using testrows::addOwner;
 using testrows::floorText;
 
-using Block = std::array<std::uint8_t, 16>;
-
-Block bytes(const QString& hex)
-{
-    Block b{};
-    for (int k = 0; k < 16; ++k)
-        b[size_t(k)] = std::uint8_t(hex.mid(2 * k, 2).toUInt(nullptr, 16));
-    return b;
-}
+using testblocks::Block;
+using testblocks::bytes;
 
 class OwnerPageTest : public ::testing::Test {
 protected:
@@ -169,15 +163,7 @@ TEST_F(OwnerPageTest, MakeCardWritesTheOwnerCardByteForByte)
     };
     // What the writer adds, with the site's card keys.
     const CardKeys keys = CardKeys::load();
-    expected[12][15] = CardCheckByte(expected[12].data(), 10, keys.addend12, keys);
-    Block& w = expected[14];
-    w[0] = CardCheckByte(expected[0].data(), 4, keys.addend, keys);
-    const std::uint8_t dateAndSerial[4] = {0x07, 0x03, 0x19, 0x9A};
-    w[3] = CardCheckByte(dateAndSerial, 4, keys.addend, keys);
-    for (int i = 0; i < 8; ++i)
-        w[size_t(4 + i)] = CardCheckByte(expected[4 + i].data(), 8, keys.addend, keys);
-    w[12] = CardCheckByte(expected[13].data(), 16, keys.addend, keys);
-    w[13] = CardCheckByte(card.serial.data(), 4, keys.addend, keys);
+    testblocks::addWriterChecks(expected, card.serial, keys);
 
     const auto written = sim.card();
     ASSERT_TRUE(written);

@@ -1,0 +1,50 @@
+// ODBC user data source registration through unixODBC's installer interface.
+#include "OdbcSource.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <odbcinst.h>
+
+namespace {
+
+const QString FileName = QStringLiteral("CardDbase.mdb");
+
+QString installerError()
+{
+    DWORD code = 0;
+    char message[SQL_MAX_MESSAGE_LENGTH] = {};
+    WORD length = 0;
+    if (SQLInstallerError(1, &code, message, sizeof message, &length) == SQL_NO_DATA)
+        return QStringLiteral("ODBC 数据源写入失败");
+    return QString::fromLocal8Bit(message);
+}
+
+// Keeps user-source mode for the writes and gives the installer back its default afterwards.
+class UserSourceMode {
+public:
+    UserSourceMode() { SQLSetConfigMode(ODBC_USER_DSN); }
+    ~UserSourceMode() { SQLSetConfigMode(ODBC_BOTH_DSN); }
+    UserSourceMode(const UserSourceMode&) = delete;
+    UserSourceMode& operator=(const UserSourceMode&) = delete;
+};
+
+} // namespace
+
+bool DbFileExists() { return QFileInfo(QDir::current().filePath(FileName)).isFile(); }
+
+bool registerOdbcSource(QString* error)
+{
+    if (!DbFileExists())
+        return true;
+    const QByteArray path = QDir::current().absoluteFilePath(FileName).toUtf8();
+    const QByteArray description = QStringLiteral("我的数据源。").toUtf8();
+    UserSourceMode mode;
+    const bool ok = SQLWriteDSNToIni(OdbcSource::Name, OdbcSource::Driver) &&
+                    SQLWritePrivateProfileString(OdbcSource::Name, "Database", path.constData(), "odbc.ini") &&
+                    SQLWritePrivateProfileString(OdbcSource::Name, "Description", description.constData(), "odbc.ini") &&
+                    SQLWritePrivateProfileString(OdbcSource::Name, "NoCreat", "1", "odbc.ini");
+    if (!ok && error)
+        *error = installerError();
+    return ok;
+}
