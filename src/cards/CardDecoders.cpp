@@ -5,6 +5,7 @@
 #include "CardLayout.h"
 #include "DevNoCard.h"
 #include "UserCardReadBack.h"
+#include "WyCardImage.h"
 
 #include <array>
 
@@ -18,6 +19,7 @@ const std::map<int, CardDecoder>& cardDecoders()
     static const std::map<int, CardDecoder> table = {
         {ctDevNo, memoDecoder(&ShowDevNoCard)},
         {ctUser, &ShowUserCard},
+        {ctWy, [](const TCinfo& card, CardDecoderHost& host) { ShowWyCard(card, host.operationView(), host.wyCardEditor()); }},
     };
     return table;
 }

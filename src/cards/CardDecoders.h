@@ -11,6 +11,7 @@
 #include <map>
 
 struct TCinfo;
+class WyCardEditHost;
 
 // What the decoders need from the window: the memo and progress bar, the boxes, and the
 // dialogs some card types open on the record they carry.
@@ -25,6 +26,8 @@ public:
     virtual void editOwner(const QString& cardNo) = 0;
     // The owner with this card number may have been changed: bring the owner list up to date.
     virtual void ownerChanged(const QString& cardNo) = 0;
+    // The property-card page, which edits the property card read back.
+    virtual WyCardEditHost& wyCardEditor() = 0;
 };
 
 using CardDecoder = std::function<void(const TCinfo& card, CardDecoderHost& host)>;

@@ -4,6 +4,7 @@
 #include "Forms.h"
 #include "MainUnit.h"
 #include "OwnerPage.h"
+#include "PropertyPage.h"
 
 #include <QDialog>
 
@@ -27,3 +28,5 @@ void MainDecoderHost::ownerChanged(const QString& cardNo)
     // full reload would give, without reading every owner again.
     m_main.ownerPage->refreshOwner(cardNo);
 }
+
+WyCardEditHost& MainDecoderHost::wyCardEditor() { return *m_main.propertyPage; }

@@ -15,6 +15,7 @@ public:
     MessageService& plainMessages() override;
     void editOwner(const QString& cardNo) override;
     void ownerChanged(const QString& cardNo) override;
+    WyCardEditHost& wyCardEditor() override;
 
 private:
     TMainForm& m_main;

@@ -1,6 +1,7 @@
 // Reading an owner card back: the lines in order, the boxes among them, the modify dialog on the
 // card's owner and the copied-card flag that lives only while that dialog is open.
 #include "CardDecoders.h"
+#include "WyCardImage.h"
 #include "CardIO.h"
 #include "CardsFixture.h"
 #include "Conversions.h"
@@ -11,8 +12,11 @@ using namespace cardtest;
 namespace {
 
 // A decoder host that records memo lines, boxes and the dialog in one sequence.
-class RecordingDecoderHost : public CardDecoderHost, public OperationView, public MessageService {
+class RecordingDecoderHost : public CardDecoderHost, public OperationView, public MessageService, public WyCardEditHost {
 public:
+    WyCardEditHost& wyCardEditor() override { return *this; }
+    void showModifyWyCard() override { events << QStringLiteral("[wy dialog]"); }
+    void reloadWyCardList() override { events << QStringLiteral("[wy list]"); }
     OperationView& operationView() override { return *this; }
     MessageBoxes& spSkinMessage1() override { return m_boxes; }
     MessageService& plainMessages() override { return *this; }
