@@ -45,8 +45,14 @@ public:
 
     // The fast path for long lists: streams the matching rows in table order as raw UTF-8 cells
     // (NULL as an empty cell), straight from the database engine.
+    // The column name "rowid" reads each row's row id.
     using RawRowVisitor = std::function<void(const QByteArrayView* cells, int count)>;
     void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowVisitor& visit) const;
+
+    // The same over the rows that match filter and hold value in at least one of anyColumns
+    // (an owner's eight elevator slots, for example), in one statement.
+    void forEachRawAny(const Filter& filter, const QStringList& anyColumns, const QString& value,
+                       const QStringList& columns, const RawRowVisitor& visit) const;
 
     // A detached row with every field empty, to fill and append.
     Record newRecord() const;

@@ -1,5 +1,9 @@
 #include "Forms.h"
 
+#include "MainUnit.h"
+#include "SupperSet.h"
+#include "ZxwuyeForm.h"
+
 #include <QDialog>
 
 QDialog* AdevForm = nullptr;
@@ -13,8 +17,8 @@ QDialog* yezicForm = nullptr;
 QDialog* AddwycardForm = nullptr;
 QDialog* ModifywyForm = nullptr;
 QDialog* ModlcForm = nullptr;
-QDialog* zxwuyeForm = nullptr;
-QDialog* SupperSet = nullptr;
+TzxwuyeForm* zxwuyeForm = nullptr;
+TSupperSet* SupperSet = nullptr;
 
 QString EditCardNo;
 
@@ -41,6 +45,8 @@ void createForms(QWidget* parent)
     AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡"));
     ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡"));
     ModlcForm = plainDialog(parent, "ModlcForm", QStringLiteral("修改楼层"));
-    zxwuyeForm = plainDialog(parent, "zxwuyeForm", QStringLiteral("注销物业卡"));
-    SupperSet = plainDialog(parent, "SupperSet", QStringLiteral("出厂设置"));
+    // The dialogs that make cards or show boxes work with the main window.
+    auto* main = qobject_cast<TMainForm*>(parent);
+    zxwuyeForm = main ? new TzxwuyeForm(*main, parent) : nullptr;
+    SupperSet = main ? new TSupperSet(main->spsm1, parent) : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 
+#include "AccountPage.h"
 #include "BlacklistPage.h"
 #include "CardRecordPage.h"
 #include "CardIO.h"
@@ -21,6 +22,7 @@
 #include "ReportList.h"
 #include "RollPanel.h"
 #include "SchemaUpgrade.h"
+#include "SupperSet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,7 +54,7 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     elevatorPage = new TElevatorPage;
     ownerPage = new TOwnerPage(*this);
     propertyPage = new TPropertyPage;
-    blacklistPage = new TBlacklistPage;
+    blacklistPage = new TBlacklistPage(*this);
     floorControlPage = new TFloorControlPage;
     clearCardPage = new TClearCardPage;
     cardRecordPage = new TCardRecordPage;
@@ -78,6 +80,7 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     buildStatusBar();
     connectSorting();
     connectSettingsPage();
+    localConfigPage->accountPage->attach(spsm1, spSkinMessage1);
 
     // The page change runs only when the operator picks a tab, never when code sets the page.
     connect(mpc->tabBar(), &QTabBar::tabBarClicked, this, [this](int index) {
@@ -144,6 +147,7 @@ void TMainForm::FormCreate()
         LoadLocalSet();
         LoadCardRecordList();
         ownerPage->LoadUserList();
+        blacklistPage->LoadHmdDevList();
 
         m_hotKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F8), this);
         m_hotKey->setObjectName(QStringLiteral("MyHotKey"));
@@ -274,6 +278,9 @@ void TMainForm::mpcChange(int index)
         SortAscending = true;
         wuyelv->items().sortBy(&SortByNumber, 0);
         wuyelv->clearSelectionAll();
+        break;
+    case 5:
+        blacklistPage->LoadHmdDevList();
         break;
     default:
         // Page 1 opened the charge table for the switches; rows are read when needed here.

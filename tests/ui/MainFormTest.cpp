@@ -1,6 +1,7 @@
 // The main window frame: pages, shared controls, sorting, hint edits, rights and Alt+F8.
 #include "DataModule.h"
 #include "Forms.h"
+#include "AccountPage.h"
 #include "HintEdit.h"
 #include "LocalConfigPage.h"
 #include "LoginSession.h"
@@ -165,13 +166,13 @@ TEST_F(MainWindow, TheFourSearchPanelsRollThemselvesUpAndDown)
 TEST_F(MainWindow, HintEditsClearOnPressAndComeBackWhenLeftEmpty)
 {
     auto main = open();
-    HintEdit* edit = main->localConfigPage->spSkinEdit4;
-    EXPECT_EQ(edit->text(), "新密码");
+    HintEdit* edit = main->localConfigPage->accountPage->spSkinEdit7;
+    EXPECT_EQ(edit->text(), "新帐户名");
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_EQ(edit->text(), "");
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(edit, &leave);
-    EXPECT_EQ(edit->text(), "新密码");
+    EXPECT_EQ(edit->text(), "新帐户名");
     edit->setText("abc");
     QTest::mouseClick(edit, Qt::LeftButton);
     QApplication::sendEvent(edit, &leave);
