@@ -14,6 +14,7 @@
 #include "NewDatabase.h"
 #include "ReportList.h"
 #include "SerialUnit.h"
+#include "ZxwuyeForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -177,6 +178,20 @@ int main(int argc, char** argv)
         report("  加入黑名单 (one owner, card written)", median(black));
         report("  加入白名单 (one owner, card written)", median(white));
     }
+    // The property-staff cancellation dialog: filling its lists, and 制卡 after one more card was
+    // cancelled, with the card written and the states stored (50 and more cancelled cards).
+    std::printf("cancellation dialog, %d property cards\n", StaffCards);
+    report("  showing (both lists filled)", timeIt([] { zxwuyeForm->clearLists(); }, [] { zxwuyeForm->FormShow(); }));
+    report("  制卡 (card written, states stored)", timeIt(
+        [] {
+            zxwuyeForm->clearLists();
+            zxwuyeForm->FormShow();
+            zxwuyeForm->videodevinfolist->items().setChecked(0, true);
+            zxwuyeForm->spSkinButton3Click();
+        },
+        [] { zxwuyeForm->spSkinButton1Click(); }));
+    if (messages.last != QStringLiteral("黑名单制作成功！"))
+        std::printf("  unexpected: %s\n", qPrintable(messages.last));
     std::printf("prescribed waits recorded, not slept: %d ms in total\n", waitedMs);
     DM4 = nullptr;
     return 0;

@@ -24,6 +24,8 @@ public:
     virtual OperationView& operationView() = 0;
     // Shows one more row at the end of the card-issue list.
     virtual void appendCardRecordRow(const QStringList& row) = 0;
+    // The function switch sx1 "物业使用CPU卡": property cards go to the CPU-card writer.
+    virtual bool sx1() { return false; }
 };
 
 // The texts of one flow. Flows differ in punctuation and captions on purpose.

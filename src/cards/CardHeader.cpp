@@ -1,7 +1,15 @@
 // Card header and the shared floor and weekday masks.
 #include "CardHeader.h"
 
+#include "Conversions.h"
 #include "HexConvert.h"
+
+void RequireTwoBytes(const QString& text, const char* what)
+{
+    const int value = strToInt(text);
+    if (value < 0 || value > 0xFFFF)
+        throw ConvertError(QStringLiteral("%1 '%2' 超出卡片允许的范围 0-65535").arg(QString::fromUtf8(what), text));
+}
 
 QString CardHeader(const QString& xiaoquno, const QString& cardNo, CardType type)
 {

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+// A number that must fit two card bytes: raises ConvertError when text is not a decimal number of
+// 0 to 65535 (what names it in the message), so that it is refused, not wrapped.
+void RequireTwoBytes(const QString& text, const char* what);
+
 // Ten digits: community number (4, high byte first), card number (4, high byte first), type (2).
 // Both numbers are written modulo 65536. Raises ConvertError when a number is not decimal text.
 QString CardHeader(const QString& xiaoquno, const QString& cardNo, CardType type);

@@ -18,6 +18,7 @@ constexpr int NumberTextLength = NumberBlocks * BlockDigits + 1;   // 353, likew
 // then F up to 33 digits.
 QString headerText(const Tiniinfo& settings, int cardNo, CardType type, const QString* controlNo)
 {
+    RequireTwoBytes(settings.xiaoquno, "小区编号");
     QString text = CardHeader(settings.xiaoquno, QString::number(cardNo), type);
     if (controlNo)
         text += IntStrToHex(*controlNo, 2);
@@ -27,9 +28,7 @@ QString headerText(const Tiniinfo& settings, int cardNo, CardType type, const QS
 // Four digits of one card number; a number the card field cannot hold is refused, not wrapped.
 QString numberDigits(const QString& cardNo)
 {
-    const int value = strToInt(cardNo);
-    if (value < 0 || value > 0xFFFF)
-        throw ConvertError(QStringLiteral("'%1' is not a valid card number").arg(cardNo));
+    RequireTwoBytes(cardNo, "卡号");
     return IntStrToHex(cardNo, 4);
 }
 

@@ -75,6 +75,8 @@ TAccountPage::TAccountPage(QWidget* parent)
       spSkinButton11(namedButton("spSkinButton11", QStringLiteral("删除帐户")))
 {
     setObjectName(QStringLiteral("spSkinTabSheet9"));
+    for (QLineEdit* edit : {spSkinEdit2, spSkinEdit4, spSkinEdit5, static_cast<QLineEdit*>(spSkinEdit7), spSkinEdit8})
+        edit->setMaximumWidth(280);
     spSkinPC1->tabBar()->hide();
     spSkinPC1->setDocumentMode(true);
 
@@ -135,15 +137,12 @@ void TAccountPage::attach(MessageBoxes& spsm1, MessageBoxes& spSkinMessage1)
 
 void TAccountPage::connectControls()
 {
-    const auto on = [this](QPushButton* button, void (TAccountPage::*handler)()) {
-        connect(button, &QPushButton::clicked, this, ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
-    };
-    on(spSkinButtonLabel5, &TAccountPage::spSkinButtonLabel5Click);
-    on(spSkinButtonLabel6, &TAccountPage::spSkinButtonLabel6Click);
-    on(spSkinButtonLabel7, &TAccountPage::spSkinButtonLabel7Click);
-    on(spSkinButton3, &TAccountPage::spSkinButton3Click);
-    on(spSkinButton10, &TAccountPage::spSkinButton10Click);
-    on(spSkinButton11, &TAccountPage::spSkinButton11Click);
+    onClick(spSkinButtonLabel5, this, &TAccountPage::spSkinButtonLabel5Click);
+    onClick(spSkinButtonLabel6, this, &TAccountPage::spSkinButtonLabel6Click);
+    onClick(spSkinButtonLabel7, this, &TAccountPage::spSkinButtonLabel7Click);
+    onClick(spSkinButton3, this, &TAccountPage::spSkinButton3Click);
+    onClick(spSkinButton10, this, &TAccountPage::spSkinButton10Click);
+    onClick(spSkinButton11, this, &TAccountPage::spSkinButton11Click);
 }
 
 bool TAccountPage::signedInIsAdministrator()

@@ -46,7 +46,7 @@ ReportList* ownerList(const char* name)
 QPushButton* pictureButton(const char* name, const char* theme, QStyle::StandardPixmap fallback, const QString& tip)
 {
     QPushButton* button = namedButton(name, QString());
-    button->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), QApplication::style()->standardIcon(fallback)));
+    button->setIcon(pictureIcon(theme, fallback));
     button->setToolTip(tip);
     return button;
 }
@@ -115,13 +115,10 @@ TBlacklistPage::TBlacklistPage(TMainForm& main, QWidget* parent)
 
 void TBlacklistPage::connectControls()
 {
-    const auto on = [this](QPushButton* button, void (TBlacklistPage::*handler)()) {
-        connect(button, &QPushButton::clicked, this, ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
-    };
-    on(spSkinButton17, &TBlacklistPage::spSkinButton17Click);
-    on(refreshhmdKZQ, &TBlacklistPage::refreshhmdKZQClick);
-    on(spSkinButton40, &TBlacklistPage::spSkinButton40Click);
-    on(spSkinButton41, &TBlacklistPage::spSkinButton41Click);
+    onClick(spSkinButton17, this, &TBlacklistPage::spSkinButton17Click);
+    onClick(refreshhmdKZQ, this, &TBlacklistPage::refreshhmdKZQClick);
+    onClick(spSkinButton40, this, &TBlacklistPage::spSkinButton40Click);
+    onClick(spSkinButton41, this, &TBlacklistPage::spSkinButton41Click);
     connect(spSkinListViewKZQ, &ReportList::rowClicked, this,
             ErrorGuard::guarded([this] { spSkinListViewKZQClick(); }));
     for (ReportList* list : {KZQYZlist, KZQHMDlist})

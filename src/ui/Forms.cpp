@@ -1,6 +1,8 @@
 #include "Forms.h"
 
+#include "AddwycardForm.h"
 #include "MainUnit.h"
+#include "ModifywyForm.h"
 #include "SupperSet.h"
 #include "ZxwuyeForm.h"
 
@@ -42,8 +44,13 @@ void createForms(QWidget* parent)
     ModifyzinfoForm = plainDialog(parent, "ModifyzinfoForm", QStringLiteral("修改用户"));
     tishiform = plainDialog(parent, "tishiform", QStringLiteral("提示"));
     yezicForm = plainDialog(parent, "yezicForm", QStringLiteral("电梯编号卡"));
-    AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡"));
-    ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡"));
+    if (auto* main = qobject_cast<TMainForm*>(parent)) {
+        AddwycardForm = new TAddwycardForm(*main);
+        ModifywyForm = new TModifywyForm(*main);
+    } else {
+        AddwycardForm = plainDialog(parent, "AddwycardForm", QStringLiteral("添加物业卡信息"));
+        ModifywyForm = plainDialog(parent, "ModifywyForm", QStringLiteral("修改物业卡信息"));
+    }
     ModlcForm = plainDialog(parent, "ModlcForm", QStringLiteral("修改楼层"));
     // The dialogs that make cards or show boxes work with the main window.
     auto* main = qobject_cast<TMainForm*>(parent);

@@ -1,8 +1,11 @@
 // Card-flow host over the main window.
 #include "MainCardHost.h"
 
+#include "LocalConfigPage.h"
 #include "MainUnit.h"
 #include "ReportList.h"
+
+#include <QCheckBox>
 
 MessageBoxes& MainCardHost::spsm1() { return m_main.spsm1; }
 
@@ -17,3 +20,5 @@ void MainCardHost::appendCardRecordRow(const QStringList& row)
     if (m_main.spSkinListView1)
         m_main.spSkinListView1->items().addRow(row);
 }
+
+bool MainCardHost::sx1() { return m_main.localConfigPage && m_main.localConfigPage->sx1->isChecked(); }

@@ -15,6 +15,7 @@ public:
     MessageService& plainMessages() override;
     OperationView& operationView() override;
     void appendCardRecordRow(const QStringList& row) override;
+    bool sx1() override;
 
 private:
     TMainForm& m_main;

@@ -53,7 +53,7 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     localConfigPage = new TLocalConfigPage;
     elevatorPage = new TElevatorPage;
     ownerPage = new TOwnerPage(*this);
-    propertyPage = new TPropertyPage;
+    propertyPage = new TPropertyPage(*this);
     blacklistPage = new TBlacklistPage(*this);
     floorControlPage = new TFloorControlPage;
     clearCardPage = new TClearCardPage;
@@ -147,6 +147,7 @@ void TMainForm::FormCreate()
         LoadLocalSet();
         LoadCardRecordList();
         ownerPage->LoadUserList();
+        propertyPage->LoadWyCardList();
         blacklistPage->LoadHmdDevList();
 
         m_hotKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F8), this);

@@ -1,30 +1,200 @@
+// Page 物业卡.
 #include "PropertyPage.h"
 
+#include "DataModule.h"
+#include "ErrorGuard.h"
+#include "Forms.h"
+#include "MainUnit.h"
 #include "ReportList.h"
+#include "Rights.h"
 #include "RollPanel.h"
 #include "Widgets.h"
+#include "WyCardFlow.h"
+#include "ZxwuyeForm.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
-TPropertyPage::TPropertyPage(QWidget* parent)
+namespace {
+
+const QString Hint = QStringLiteral("提示");
+
+// The search conditions, in item order; each compares the wuyecard column of the same name
+// except the name, which compares 持卡人姓名.
+const char* const SearchItems[] = {"卡号", "持卡人姓名", "所属部门"};
+const char* const SearchColumns[] = {"卡号", "持卡人姓名", "所属部门"};
+
+} // namespace
+
+TPropertyPage::TPropertyPage(TMainForm& main, QWidget* parent)
     : QWidget(parent), spSkinExPanel21(new RollPanel(QStringLiteral("spSkinExPanel21"), QStringLiteral("搜索"))),
-      wuyelv(new ReportList(QStringLiteral("wuyelv"),
-                            {QStringLiteral("卡号"), QStringLiteral("姓名"), QStringLiteral("电话"),
-                             QStringLiteral("所属部门"), QStringLiteral("注销"), QStringLiteral("截止日期"),
-                             QStringLiteral("备注")})),
+      wysearchtj(named(new QComboBox, "wysearchtj")), wysearchcon(named(new QLineEdit, "wysearchcon")),
+      spSkinButton8(namedButton("spSkinButton8", QString())), spSkinButton36(namedButton("spSkinButton36", QString())),
+      operationPanel(new RollPanel(QStringLiteral("operationPanel"), QStringLiteral("操作面板"))),
+      spSkinButtonAddwy(namedButton("spSkinButtonAddwy", QStringLiteral("添加物业卡信息"))),
+      spSkinButtonReEditwy(namedButton("spSkinButtonReEditwy", QStringLiteral("修改物业卡信息"))),
       spSkinButtonDELwy(namedButton("spSkinButtonDELwy", QStringLiteral("删除物业卡信息"))),
       spSkinButton44(namedButton("spSkinButton44", QStringLiteral("制作物业卡"))),
-      spSkinButtonMakeWY(namedButton("spSkinButtonMakeWY", QStringLiteral("注销撤销物业卡")))
+      spSkinButtonMakeWY(namedButton("spSkinButtonMakeWY", QStringLiteral("注销撤销物业卡"))),
+      listPanel(new RollPanel(QStringLiteral("listPanel"), QStringLiteral("物业卡列表"))),
+      wuyelv(new ReportList(QStringLiteral("wuyelv"), wyCardListColumns())), m_main(main), m_host(main)
 {
     setObjectName(QStringLiteral("spSkinTabSheet3"));
+
+    for (const char* item : SearchItems)
+        wysearchtj->addItem(QString::fromUtf8(item));
+    wysearchtj->setEditable(false);
+    wysearchtj->setCurrentIndex(1); // "持卡人姓名"
+    spSkinButton8->setIcon(pictureIcon("edit-find", QStyle::SP_FileDialogContentsView));
+    spSkinButton8->setToolTip(QStringLiteral("搜索"));
+    spSkinButton36->setIcon(pictureIcon("view-refresh", QStyle::SP_BrowserReload));
+    spSkinButton36->setToolTip(QStringLiteral("刷新"));
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("搜索条件")));
+    search->addWidget(wysearchtj);
+    search->addWidget(new QLabel(QStringLiteral("搜索内容")));
+    search->addWidget(wysearchcon, 1);
+    search->addWidget(spSkinButton8);
+    search->addWidget(spSkinButton36);
+    spSkinExPanel21->bodyLayout()->addLayout(search);
+
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(spSkinButtonDELwy);
-    buttons->addWidget(spSkinButton44);
-    buttons->addWidget(spSkinButtonMakeWY);
+    for (QPushButton* b :
+         {spSkinButtonAddwy, spSkinButtonReEditwy, spSkinButtonDELwy, spSkinButton44, spSkinButtonMakeWY})
+        buttons->addWidget(b);
     buttons->addStretch();
+    operationPanel->bodyLayout()->addLayout(buttons);
+    listPanel->bodyLayout()->addWidget(wuyelv, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(spSkinExPanel21);
-    layout->addLayout(buttons);
-    layout->addWidget(wuyelv, 1);
+    layout->addWidget(operationPanel);
+    layout->addWidget(listPanel, 1);
+
+    connectControls();
+}
+
+void TPropertyPage::connectControls()
+{
+    const auto on = [this](QPushButton* button, void (TPropertyPage::*handler)()) {
+        connect(button, &QPushButton::clicked, this, ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
+    };
+    on(spSkinButton8, &TPropertyPage::spSkinButton8Click);
+    on(spSkinButton36, &TPropertyPage::spSkinButton36Click);
+    on(spSkinButtonAddwy, &TPropertyPage::spSkinButtonAddwyClick);
+    on(spSkinButtonReEditwy, &TPropertyPage::spSkinButtonReEditwyClick);
+    on(spSkinButtonDELwy, &TPropertyPage::spSkinButtonDELwyClick);
+    on(spSkinButton44, &TPropertyPage::spSkinButton44Click);
+    on(spSkinButtonMakeWY, &TPropertyPage::spSkinButtonMakeWYClick);
+}
+
+void TPropertyPage::LoadWyCardList()
+{
+    WyCardList list = ::LoadWyCardList();
+    wuyelv->items().setRows(std::move(list.rows), std::move(list.rowIds));
+}
+
+int TPropertyPage::selectedRow(const QString& text)
+{
+    const int row = wuyelv->selectedRow();
+    if (row < 0)
+        m_main.spsm1.MessageDlg(text, Hint, MsgType::Information, mbOK);
+    return row;
+}
+
+void TPropertyPage::spSkinButton8Click()
+{
+    const QString text = wysearchcon->text();
+    if (text.isEmpty()) {
+        m_main.spsm1.MessageDlg(QStringLiteral("请选输入") + wysearchtj->currentText() + u'!', Hint,
+                                MsgType::Information, mbOK);
+        return;
+    }
+    wuyelv->items().clear();
+    const int item = wysearchtj->currentIndex();
+    if (item < 0 || item >= int(std::size(SearchColumns)))
+        return; // no condition chosen: nothing matches
+    // Whole-text equality, as typed: no partial match, no trimming.
+    WyCardList list = SearchWyCardList(QString::fromUtf8(SearchColumns[item]), text);
+    wuyelv->items().setRows(std::move(list.rows), std::move(list.rowIds));
+}
+
+void TPropertyPage::spSkinButton36Click() { LoadWyCardList(); }
+
+void TPropertyPage::spSkinButtonAddwyClick()
+{
+    if (AddwycardForm)
+        m_main.dialogs().showModal(*AddwycardForm);
+}
+
+void TPropertyPage::showModifyWyCard()
+{
+    if (ModifywyForm)
+        m_main.dialogs().showModal(*ModifywyForm);
+}
+
+void TPropertyPage::spSkinButtonReEditwyClick()
+{
+    const int row = selectedRow(QStringLiteral("请选中一条用户信息!"));
+    if (row < 0)
+        return;
+    const qint64 rowId = wuyelv->items().rowId(row);
+    EditWyCardNo = wuyelv->items().cell(row, 0);
+    showModifyWyCard();
+    // Saved or not, the row shows what the table holds now; its 注销 cell stays as it was.
+    const int shown = wuyelv->items().findRowId(rowId);
+    const auto stored = DM4->wuyeADO.findByRowId(rowId);
+    if (shown < 0 || !stored)
+        return;
+    QStringList cells = wyCardListRow(*stored);
+    constexpr int CancelledCell = 4;
+    cells[CancelledCell] = wuyelv->items().cell(shown, CancelledCell);
+    wuyelv->items().setRow(shown, cells);
+}
+
+void TPropertyPage::spSkinButtonDELwyClick()
+{
+    if (refuseOperator(m_main.spsm1))
+        return;
+    const int row = selectedRow(QStringLiteral("请选中一条记录!"));
+    if (row < 0)
+        return;
+    if (m_main.spSkinMessage1.MessageDlg(QStringLiteral("确认要删除选中的物业卡信息吗?"), Hint, MsgType::Information,
+                                         mbYesNo) != mrYes)
+        return;
+    // Only the card's row goes: its card-issue records and the cards themselves stay.
+    const qint64 rowId = wuyelv->items().rowId(row);
+    const auto stored = DM4->wuyeADO.findByRowId(rowId);
+    if (!stored)
+        return;
+    DM4->wuyeADO.remove(*stored);
+    wuyelv->items().removeRowAt(row);
+}
+
+void TPropertyPage::spSkinButton44Click()
+{
+    if (refuseOperator(m_main.spsm1))
+        return;
+    const int row = selectedRow(QStringLiteral("请选中一条记录!"));
+    if (row >= 0)
+        MakeWyCard(m_host, wuyelv->items().cell(row, 0), wuyelv->items().rowId(row));
+    m_main.operationView().setProgress(0);
+}
+
+void TPropertyPage::spSkinButtonMakeWYClick()
+{
+    if (refuseOperator(m_main.spsm1))
+        return;
+    // The dialog adds the cards to its lists each time it is shown: they are emptied first.
+    if (zxwuyeForm) {
+        zxwuyeForm->clearLists();
+        m_main.dialogs().showModal(*zxwuyeForm);
+    }
+    LoadWyCardList();
 }

@@ -46,8 +46,8 @@ TSupperSet::TSupperSet(MessageBoxes& messages, QWidget* parent)
     buttons->addWidget(spSkinButton2);
     grid->addLayout(buttons, r, 0, 1, 2);
 
-    connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
-    connect(spSkinButton2, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton2Click(); }));
+    onClick(spSkinButton1, this, &TSupperSet::spSkinButton1Click);
+    onClick(spSkinButton2, this, &TSupperSet::spSkinButton2Click);
 }
 
 void TSupperSet::showEvent(QShowEvent* event)

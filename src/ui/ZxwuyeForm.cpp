@@ -3,13 +3,11 @@
 
 #include "CardLists.h"
 #include "ErrorGuard.h"
-#include "LocalConfigPage.h"
 #include "MainUnit.h"
 #include "ReportList.h"
 #include "Widgets.h"
 #include "WyHmdCardFlow.h"
 
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,13 +78,10 @@ TzxwuyeForm::TzxwuyeForm(TMainForm& main, QWidget* parent)
     layout->addLayout(buttons);
     resize(640, 460);
 
-    const auto on = [this](QPushButton* button, void (TzxwuyeForm::*handler)()) {
-        connect(button, &QPushButton::clicked, this, ErrorGuard::guarded([this, handler] { (this->*handler)(); }));
-    };
-    on(spSkinButton3, &TzxwuyeForm::spSkinButton3Click);
-    on(spSkinButton4, &TzxwuyeForm::spSkinButton4Click);
-    on(spSkinButton1, &TzxwuyeForm::spSkinButton1Click);
-    on(spSkinButton2, &TzxwuyeForm::spSkinButton2Click);
+    onClick(spSkinButton3, this, &TzxwuyeForm::spSkinButton3Click);
+    onClick(spSkinButton4, this, &TzxwuyeForm::spSkinButton4Click);
+    onClick(spSkinButton1, this, &TzxwuyeForm::spSkinButton1Click);
+    onClick(spSkinButton2, this, &TzxwuyeForm::spSkinButton2Click);
 }
 
 void TzxwuyeForm::showEvent(QShowEvent* event)
@@ -117,11 +112,9 @@ void TzxwuyeForm::spSkinButton3Click() { moveTicked(videodevinfolist->items(), y
 
 void TzxwuyeForm::spSkinButton4Click() { moveTicked(yzxwycardlv->items(), videodevinfolist->items()); }
 
-bool TzxwuyeForm::cpuCards() { return m_main.localConfigPage->sx1->isChecked(); }
-
 void TzxwuyeForm::spSkinButton1Click()
 {
-    const int result = MakeWyHmdCard(m_host, cpuCards(), cardListRows(yzxwycardlv->items()), cardListRows(videodevinfolist->items()));
+    const int result = MakeWyHmdCard(m_host, m_host.sx1(), cardListRows(yzxwycardlv->items()), cardListRows(videodevinfolist->items()));
     if (result >= 0)
         accept(); // closes after every card result; a refused list keeps it open
 }

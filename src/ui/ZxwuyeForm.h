@@ -36,8 +36,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool cpuCards();
-
     TMainForm& m_main;
     MainCardHost m_host;
 };

@@ -86,7 +86,7 @@ TEST(HmdCardImage, ValuesThatAreNotCardNumbersAreRefused)
         const char* controlNo;
         const char* cardNo;
     } cases[] = {
-        {"x", "1", "5"}, {"1", "", "5"}, {"1", "A1", "5"}, {"1", "1", ""},
+        {"x", "1", "5"}, {"65536", "1", "5"}, {"1", "", "5"}, {"1", "A1", "5"}, {"1", "1", ""},
         {"1", "1", "12a"}, {"1", "1", "65536"}, {"1", "1", "-1"}, {"1", "1", " 5"},
     };
     for (const auto& c : cases) {

@@ -9,7 +9,9 @@
 #include "MainUnit.h"
 #include "OwnerRows.h"
 #include "ReportList.h"
+#include "OpenMainForm.h"
 #include "ScriptedDialogs.h"
+#include "SimCardNumbers.h"
 #include "ScriptedMessages.h"
 #include "TempDatabase.h"
 
@@ -55,11 +57,7 @@ protected:
 
     TBlacklistPage& open()
     {
-        main = std::make_unique<TMainForm>(messages, dialogs);
-        MainForm = main.get();
-        main->FormCreate();
-        createForms(main.get());
-        main->show();
+        main = openMainForm(messages, dialogs);
         main->mpc->setCurrentIndex(5);
         return page();
     }
@@ -97,20 +95,7 @@ protected:
             if (cardNos.contains(list.cell(r, 0)))
                 list.setChecked(r, true);
     }
-    // The card numbers the card carries (blocks 1-11, sectors 1 to 5), FF FF places left out.
-    QStringList cardNumbers() const
-    {
-        QStringList out;
-        for (int k = 1; k <= 11; ++k) {
-            const auto& b = sim.card()->blocks[size_t(4 * (1 + k / 3) + k % 3)];
-            for (int g = 0; g < 8; ++g) {
-                const int n = b[size_t(2 * g)] << 8 | b[size_t(2 * g + 1)];
-                if (n != 0xFFFF)
-                    out << QString::number(n);
-            }
-        }
-        return out;
-    }
+    QStringList cardNumbers() const { return blacklistCardNumbers(sim); }
 
     TempDatabase db;
     CardReaderSim sim;

@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "LoginSession.h"
 #include "MainUnit.h"
+#include "OpenMainForm.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessages.h"
 #include "SupperSet.h"
@@ -34,11 +35,7 @@ protected:
     void TearDown() override { main.reset(); }
     TSupperSet& open()
     {
-        main = std::make_unique<TMainForm>(messages, dialogs);
-        MainForm = main.get();
-        main->FormCreate();
-        createForms(main.get());
-        main->show();
+        main = openMainForm(messages, dialogs);
         return *SupperSet;
     }
     // Opens the dialog through Alt+F8 and runs step on it.

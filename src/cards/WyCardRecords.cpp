@@ -1,0 +1,121 @@
+// Property-staff card rows.
+#include "WyCardRecords.h"
+
+#include "CardLayout.h"
+#include "CardRecords.h"
+#include "DataModule.h"
+#include "LoginSession.h"
+#include "RegionalFormat.h"
+
+#include <QSet>
+
+QString EditWyCardNo;
+
+namespace {
+
+const QString ColCardNo = QStringLiteral("卡号");
+
+// Table columns in list order; the cancelled state stands where the list shows 注销.
+const QStringList& listSourceColumns()
+{
+    static const QStringList columns = {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "注销状态", "有效期至", "备注"};
+    return columns;
+}
+
+constexpr int CancelledCell = 4;
+
+// A table this long proposes nothing.
+constexpr int MaxRows = 65501;
+
+QString shownCancelled(const QString& stored)
+{
+    if (stored == u"1")
+        return QStringLiteral("是");
+    if (stored == u"0")
+        return QStringLiteral("否");
+    return stored; // written elsewhere: shown as it is, so no cell moves a column
+}
+
+WyCardList readList(const Filter& filter)
+{
+    WyCardList list;
+    DM4->wuyeADO.forEach(filter, listSourceColumns(), [&](const Record& r) {
+        QStringList cells = r.values();
+        cells[CancelledCell] = shownCancelled(cells[CancelledCell]);
+        list.rows.push_back(std::move(cells));
+        list.rowIds.push_back(r.rowId());
+    });
+    return list;
+}
+
+} // namespace
+
+QStringList wyCardListColumns() { return {"卡号", "姓名", "电话", "所属部门", "注销", "截止日期", "备注"}; }
+
+QStringList wyCardListRow(const Record& row)
+{
+    QStringList cells;
+    for (const QString& column : listSourceColumns())
+        cells << row.value(column);
+    cells[CancelledCell] = shownCancelled(cells[CancelledCell]);
+    return cells;
+}
+
+WyCardList LoadWyCardList() { return readList({}); }
+
+WyCardList SearchWyCardList(const QString& column, const QString& text) { return readList({{column, text}}); }
+
+qint64 GetWyCardInfo(const QString& cardNo, Twycardinfo& info, qint64 rowId)
+{
+    const auto row = rowId >= 0 ? DM4->wuyeADO.findByRowId(rowId) : DM4->wuyeADO.findFirst({{ColCardNo, cardNo}});
+    // Without a row every column reads empty.
+    const Record r = row.value_or(DM4->wuyeADO.newRecord());
+    info.CardNo = r.value(u"卡号");
+    info.username = r.value(u"持卡人姓名");
+    info.phone = r.value(u"持卡人电话");
+    info.bumen = r.value(u"所属部门");
+    info.zhuxiao = r.value(u"注销状态");
+    info.youxiaoqi = r.value(u"有效期至");
+    return row ? row->rowId() : -1;
+}
+
+int GetNewWyCardNo()
+{
+    try {
+        // One pass over the numbers instead of one look-up per candidate; the result is the same:
+        // the lowest number from WyFirst up that no row holds, at most WyFirst + N.
+        const int n = DM4->wuyeADO.recordCount();
+        if (n >= MaxRows)
+            return 0;
+        QSet<QString> taken;
+        taken.reserve(n);
+        DM4->wuyeADO.forEachRaw({}, {ColCardNo}, [&](const QByteArrayView* cells, int) {
+            taken.insert(QString::fromUtf8(cells[0]));
+        });
+        for (int candidate = CardNumbers::WyFirst; candidate <= CardNumbers::WyFirst + n; ++candidate) {
+            if (!taken.contains(QString::number(candidate)))
+                return candidate;
+        }
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
+
+QStringList AddWyCardRecord(const Twycardinfo& info)
+{
+    static const QString NoLimit = QStringLiteral("无限制");
+    const QDateTime now = Clock::current().now();
+    Record row = DM4->RecordADO.newRecord();
+    row.setValue(u"缴费日期", RegionalFormat::shortDate(now.date()));
+    row.setValue(u"缴费时间", RegionalFormat::longTime(now.time()));
+    row.setValue(u"卡号", info.CardNo);
+    row.setValue(u"姓名", info.username);
+    row.setValue(u"住址", info.bumen);
+    // The card-issue log stores the owner convention ("1" valid, "0" cancelled).
+    row.setValue(u"注销", info.zhuxiao == u"0" ? QStringLiteral("1") : QStringLiteral("0"));
+    row.setValue(u"次数限制", NoLimit);
+    row.setValue(u"日期限制", info.youxiaoqi.isEmpty() ? NoLimit : info.youxiaoqi);
+    row.setValue(u"操作员", LoginUserName);
+    DM4->RecordADO.append(row);
+    return cardRecordListRow(row);
+}

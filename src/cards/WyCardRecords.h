@@ -1,0 +1,56 @@
+// The property-staff card rows of table wuyecard: one card as a Twycardinfo, the rows of the
+// property-card list, the next free card number and the card-issue record of a property card.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class Record;
+
+// One wuyecard row as texts.
+struct Twycardinfo {
+    QString CardNo;    // 卡号, 65001 to 65500
+    QString username;  // 持卡人姓名
+    QString phone;     // 持卡人电话
+    QString bumen;     // 所属部门
+    QString zhuxiao;   // 注销状态: "0" active, "1" cancelled
+    QString youxiaoqi; // 有效期至 (yyyy/MM/dd), empty: no limit
+    QString beizhu;    // 备注; GetWyCardInfo leaves it as it was
+};
+
+// The card number the modify dialog edits; set by its callers before they show it.
+extern QString EditWyCardNo;
+
+// Columns of the property-card list wuyelv, caption first.
+QStringList wyCardListColumns();
+
+// The list row of one wuyecard row: 卡号, name, phone, department, "是"/"否" for 注销状态
+// "1"/"0" (any other value as stored, so every cell keeps its column), 有效期至, 备注.
+QStringList wyCardListRow(const Record& row);
+
+// List rows with the identity of the database row each shows.
+struct WyCardList {
+    std::vector<QStringList> rows;
+    std::vector<qint64> rowIds;
+};
+
+// Every wuyecard row, in table order.
+WyCardList LoadWyCardList();
+
+// The rows whose column (卡号, 持卡人姓名 or 所属部门) equals text exactly, in table order.
+WyCardList SearchWyCardList(const QString& column, const QString& text);
+
+// Fills info from the row whose 卡号 equals cardNo (rowId >= 0: from that row instead). Without
+// such a row every field but beizhu becomes empty; an empty CardNo means "no such card". Returns
+// the row id found, or -1.
+qint64 GetWyCardInfo(const QString& cardNo, Twycardinfo& info, qint64 rowId = -1);
+
+// The lowest property card number from 65001 up that no row holds: 65001 for an empty table,
+// 65501 when 65001 to 65500 are all taken, 0 for a table of 65501 rows or more or when the table
+// cannot be read.
+int GetNewWyCardNo();
+
+// Appends the issued property card's row to CardRecord, stamped with the current date and time
+// and the signed-in operator, and returns the list row that shows it (as a reload shows it).
+QStringList AddWyCardRecord(const Twycardinfo& info);

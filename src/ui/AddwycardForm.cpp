@@ -1,0 +1,68 @@
+// Dialog 添加物业卡信息.
+#include "AddwycardForm.h"
+
+#include "CardLayout.h"
+#include "Conversions.h"
+#include "DataModule.h"
+#include "ErrorGuard.h"
+#include "HintEdit.h"
+#include "MainUnit.h"
+#include "ReportList.h"
+#include "Rights.h"
+#include "WyCardFlow.h"
+#include "WyCardRecords.h"
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TAddwycardForm::TAddwycardForm(TMainForm& main)
+    : TWyCardDialog(main, "AddwycardForm", QStringLiteral("添加物业卡信息"),
+                    new HintEdit(QStringLiteral("wyicno"), NumberHint), QStringLiteral("* 物业卡编号："),
+                    "spSkinGroupBox1", "spSkinStdLabel3")
+{
+    connect(spSkinSpeedButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinSpeedButton1Click(); }));
+    connect(spSkinSpeedButton3, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinSpeedButton3Click(); }));
+}
+
+void TAddwycardForm::FormShow()
+{
+    wyicno->setText(QString::number(GetNewWyCardNo()));
+    clearFields(); // the date edit keeps the text it last held
+}
+
+void TAddwycardForm::spSkinSpeedButton1Click() { save(false); }
+
+void TAddwycardForm::spSkinSpeedButton3Click() { save(true); }
+
+void TAddwycardForm::save(bool writeCard)
+{
+    // Writing a card is what 制作物业卡 refuses to operators; the typed input stays.
+    if (writeCard && refuseOperator(m_main.spsm1))
+        return;
+    const QString number = wyicno->text();
+    int value = 0;
+    if (!tryStrToInt(number, value) || value < CardNumbers::WyFirst || value > CardNumbers::WyLast) {
+        showInfo(QStringLiteral("请输入一个有效卡号!"));
+        return;
+    }
+    const auto until = validUntil();
+    if (!until)
+        return;
+    if (DM4->wuyeADO.findFirst({{QStringLiteral("卡号"), number}})) {
+        m_main.spsm1.MessageDlg(QStringLiteral("输入的物业卡号已存在，请重新填写!"), QStringLiteral("警告"),
+                                MsgType::Warning, mbOK);
+        return;
+    }
+    Record row = DM4->wuyeADO.newRecord();
+    row.setValue(u"卡号", number);
+    row.setValue(u"注销状态", QStringLiteral("0"));
+    writeFields(row, *until);
+    row = DM4->wuyeADO.append(row);
+    if (const auto stored = DM4->wuyeADO.findByRowId(row.rowId()))
+        m_main.wuyelv->items().addRow(wyCardListRow(*stored), row.rowId());
+    showInfo(QStringLiteral("保存物业卡信息成功!"));
+    if (writeCard)
+        MakeWyCard(m_host, number, row.rowId());
+    accept();
+}

@@ -1,0 +1,64 @@
+// Dialog 修改物业卡信息.
+#include "ModifywyForm.h"
+
+#include "DataModule.h"
+#include "ErrorGuard.h"
+#include "MainUnit.h"
+#include "Rights.h"
+#include "WyCardFlow.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TModifywyForm::TModifywyForm(TMainForm& main)
+    : TWyCardDialog(main, "ModifywyForm", QStringLiteral("修改物业卡信息"), new QLineEdit, QStringLiteral("物业卡编号："),
+                    "spSkinGroupBox2", "spSkinStdLabel1")
+{
+    wyicno->setObjectName(QStringLiteral("wyicno"));
+    wyicno->setReadOnly(true);
+    wyicno->setEnabled(false);
+    connect(spSkinSpeedButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinSpeedButton1Click(); }));
+    connect(spSkinSpeedButton3, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinSpeedButton3Click(); }));
+}
+
+void TModifywyForm::FormShow()
+{
+    wyicno->clear();
+    spSkinDateEdit1->clear();
+    clearFields();
+    m_rowId = -1;
+    const auto row = DM4->wuyeADO.findFirst({{QStringLiteral("卡号"), EditWyCardNo}});
+    if (!row)
+        return; // the dialog shows empty fields
+    m_rowId = row->rowId();
+    if (row->value(u"注销状态") == u"1")
+        showInfo(QStringLiteral("物业信息已注销!"));
+    readFields(*row);
+}
+
+void TModifywyForm::spSkinSpeedButton1Click() { save(false); }
+
+void TModifywyForm::spSkinSpeedButton3Click() { save(true); }
+
+void TModifywyForm::save(bool writeCard)
+{
+    if (writeCard && refuseOperator(m_main.spsm1))
+        return;
+    // The row shown, not one found again by its number.
+    auto row = m_rowId >= 0 ? DM4->wuyeADO.findByRowId(m_rowId) : std::nullopt;
+    if (!row) {
+        showInfo(QStringLiteral("该物业卡信息不存在!"));
+        return;
+    }
+    const auto until = validUntil();
+    if (!until)
+        return;
+    writeFields(*row, *until); // 卡号 and 注销状态 are never changed here
+    DM4->wuyeADO.post(*row);
+    showInfo(QStringLiteral("修改物业卡信息成功!"));
+    if (writeCard)
+        MakeWyCard(m_host, row->value(u"卡号"), m_rowId);
+    accept();
+}

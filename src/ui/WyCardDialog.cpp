@@ -1,0 +1,180 @@
+// The fields and checks both property-card dialogs share.
+#include "WyCardDialog.h"
+
+#include "ErrorGuard.h"
+#include "MainUnit.h"
+#include "Record.h"
+#include "RegionalFormat.h"
+#include "Widgets.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+// Limits what is typed or pasted, not what the program sets: QLineEdit::setMaxLength would also
+// cut texts set in code (a hint, or a longer name stored elsewhere that would then be saved cut).
+class InputLimit : public QValidator {
+public:
+    InputLimit(int maxLength, QString allowed, QObject* parent)
+        : QValidator(parent), m_max(maxLength), m_allowed(std::move(allowed))
+    {
+    }
+    State validate(QString& input, int&) const override
+    {
+        if (input.size() > m_max)
+            return Invalid;
+        if (!m_allowed.isEmpty()) {
+            for (QChar c : input) {
+                if (!m_allowed.contains(c))
+                    return Invalid;
+            }
+        }
+        return Acceptable;
+    }
+
+private:
+    int m_max;
+    QString m_allowed;
+};
+
+void limit(QLineEdit* edit, int maxLength, const QString& allowed = {})
+{
+    edit->setValidator(new InputLimit(maxLength, allowed, edit));
+}
+
+QPushButton* speedButton(const char* name, const QString& caption, const char* theme, QStyle::StandardPixmap fallback)
+{
+    QPushButton* b = namedButton(name, caption);
+    b->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), QApplication::style()->standardIcon(fallback)));
+    b->setAutoDefault(false);
+    return b;
+}
+
+const QString Digits = QStringLiteral("0123456789");
+
+} // namespace
+
+TWyCardDialog::TWyCardDialog(TMainForm& main, const char* objectName, const QString& caption, QLineEdit* numberEdit,
+                             const QString& numberLabel, const char* groupName, const char* labelName)
+    : QDialog(&main), wyicno(numberEdit), wyName(named(new QLineEdit, "wyName")),
+      wyTel(named(new QLineEdit, "wyTel")), wyAddress(named(new QLineEdit, "wyAddress")),
+      dateGroup(named(new QGroupBox(QStringLiteral("截止日期")), groupName)),
+      dateLabel(named(new QLabel(QStringLiteral("有效期至：")), labelName)),
+      spSkinDateEdit1(named(new QLineEdit, "spSkinDateEdit1")), wybzinfo(named(new QPlainTextEdit, "wybzinfo")),
+      spSkinSpeedButton1(speedButton("spSkinSpeedButton1", QStringLiteral("保存"), "document-save",
+                                     QStyle::SP_DialogSaveButton)),
+      spSkinSpeedButton3(
+          speedButton("spSkinSpeedButton3", QStringLiteral("写卡"), "media-floppy", QStyle::SP_DriveFDIcon)),
+      spSkinSpeedButton2(speedButton("spSkinSpeedButton2", QStringLiteral("取消"), "dialog-cancel",
+                                     QStyle::SP_DialogCancelButton)),
+      m_main(main), m_host(main)
+{
+    setObjectName(QString::fromLatin1(objectName));
+    setWindowTitle(caption);
+    setModal(true);
+    // No close box: the dialog is left through its own buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    limit(wyicno, 5, Digits);
+    limit(wyName, 30);
+    limit(wyTel, 12);
+    limit(wyAddress, 14);
+    // Typed as yyyy/MM/dd; whether it is a date is checked when it is stored.
+    limit(spSkinDateEdit1, 10, Digits + u'/');
+    spSkinDateEdit1->setPlaceholderText(QStringLiteral("yyyy/MM/dd"));
+
+    auto* basic = new QGroupBox(QStringLiteral("基本信息"));
+    auto* form = new QFormLayout(basic);
+    form->addRow(numberLabel, wyicno);
+    form->addRow(QStringLiteral("持卡人姓名："), wyName);
+    form->addRow(QStringLiteral("持卡人电话："), wyTel);
+    form->addRow(QStringLiteral("所属部门："), wyAddress);
+
+    // A ticked group enables what it holds; Qt's checkable group box does exactly that.
+    dateGroup->setCheckable(true);
+    auto* dateRow = new QHBoxLayout(dateGroup);
+    dateRow->addWidget(dateLabel);
+    dateRow->addWidget(spSkinDateEdit1, 1);
+
+    auto* remarks = new QGroupBox(QStringLiteral("备注信息"));
+    (new QVBoxLayout(remarks))->addWidget(wybzinfo);
+    wybzinfo->setFixedHeight(80);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {spSkinSpeedButton1, spSkinSpeedButton3, spSkinSpeedButton2})
+        buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(basic);
+    layout->addWidget(dateGroup);
+    layout->addWidget(remarks);
+    layout->addLayout(buttons);
+
+    connect(spSkinSpeedButton2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TWyCardDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ErrorGuard::run([this] { FormShow(); });
+}
+
+void TWyCardDialog::clearFields()
+{
+    wyName->clear();
+    wyTel->clear();
+    wyAddress->clear();
+    wybzinfo->clear();
+    dateGroup->setChecked(false);
+}
+
+std::optional<QString> TWyCardDialog::validUntil()
+{
+    if (!dateGroup->isChecked())
+        return QString();
+    const QString text = spSkinDateEdit1->text();
+    if (!RegionalFormat::parseShortDate(text)) {
+        m_main.spsm1.MessageDlg(QStringLiteral("请输入有效的截止日期!"), QStringLiteral("警告"), MsgType::Warning, mbOK);
+        return std::nullopt;
+    }
+    return text;
+}
+
+void TWyCardDialog::writeFields(Record& row, const QString& validUntil) const
+{
+    row.setValue(u"持卡人姓名", wyName->text());
+    row.setValue(u"持卡人电话", wyTel->text());
+    row.setValue(u"所属部门", wyAddress->text());
+    row.setValue(u"有效期至", validUntil);
+    row.setValue(u"备注", wybzinfo->toPlainText());
+}
+
+void TWyCardDialog::readFields(const Record& row)
+{
+    wyicno->setText(row.value(u"卡号"));
+    wyName->setText(row.value(u"持卡人姓名"));
+    wyTel->setText(row.value(u"持卡人电话"));
+    wyAddress->setText(row.value(u"所属部门"));
+    const QString until = row.value(u"有效期至");
+    spSkinDateEdit1->setText(until);
+    dateGroup->setChecked(!until.isEmpty());
+    wybzinfo->setPlainText(row.value(u"备注"));
+}
+
+void TWyCardDialog::showInfo(const QString& text)
+{
+    m_main.spsm1.MessageDlg(text, QStringLiteral("提示"), MsgType::Information, mbOK);
+}

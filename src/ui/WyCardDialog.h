@@ -1,0 +1,53 @@
+// What the two property-card dialogs share: the holder's fields, the valid-until group with its
+// date edit, the remarks and the three buttons, and the checks of the date before it is stored.
+#pragma once
+
+#include "MainCardHost.h"
+
+#include <QDialog>
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class Record;
+class TMainForm;
+
+class TWyCardDialog : public QDialog {
+    Q_OBJECT
+public:
+    QLineEdit* wyicno;      // 物业卡编号
+    QLineEdit* wyName;      // 持卡人姓名, at most 30 characters
+    QLineEdit* wyTel;       // 持卡人电话, at most 12 characters
+    QLineEdit* wyAddress;   // 所属部门, at most 14 characters
+    QGroupBox* dateGroup;   // "截止日期", with a tick
+    QLabel* dateLabel;      // "有效期至："
+    QLineEdit* spSkinDateEdit1;
+    QPlainTextEdit* wybzinfo; // 备注信息
+    QPushButton* spSkinSpeedButton1; // 保存
+    QPushButton* spSkinSpeedButton3; // 写卡
+    QPushButton* spSkinSpeedButton2; // 取消
+
+protected:
+    TWyCardDialog(TMainForm& main, const char* objectName, const QString& caption, QLineEdit* numberEdit,
+                  const QString& numberLabel, const char* groupName, const char* labelName);
+
+    // Empties the holder's fields and the remarks and unticks the date group.
+    void clearFields();
+    // The 有效期至 to store: the date edit's text while the group is ticked, else empty; nothing
+    // after the warning when a ticked text is not a yyyy/MM/dd date.
+    std::optional<QString> validUntil();
+    // Copies the fields (except 卡号 and 注销状态) into row.
+    void writeFields(Record& row, const QString& validUntil) const;
+    // Fills the fields from row.
+    void readFields(const Record& row);
+    void showInfo(const QString& text);
+
+    void showEvent(QShowEvent* event) override;
+    virtual void FormShow() = 0;
+
+    TMainForm& m_main;
+    MainCardHost m_host;
+};
