@@ -291,6 +291,9 @@ void TMainForm::mpcChange(int index)
 
 void TMainForm::setProgress(int position)
 {
+    // Long loops report every step; the bar is painted only when its value changes.
+    if (ProgressBar1->value() == position)
+        return;
     ProgressBar1->setValue(position);
     ProgressBar1->repaint();
 }

@@ -9,8 +9,9 @@
 inline QStringList blacklistCardNumbers(const CardReaderSim& sim)
 {
     QStringList out;
+    const auto card = sim.card();
     for (int k = 1; k <= 11; ++k) {
-        const auto& b = sim.card()->blocks[size_t(4 * (1 + k / 3) + k % 3)];
+        const auto& b = card->blocks[size_t(4 * (1 + k / 3) + k % 3)];
         for (int g = 0; g < 8; ++g) {
             const int n = b[size_t(2 * g)] << 8 | b[size_t(2 * g + 1)];
             if (n != 0xFFFF)

@@ -7,6 +7,7 @@
 #include "LocalConfigPage.h"
 #include "LoginSession.h"
 #include "MainUnit.h"
+#include "PropertyPage.h"
 #include "ReportList.h"
 #include "OpenMainForm.h"
 #include "ScriptedDialogs.h"
@@ -127,7 +128,7 @@ TEST_F(ZxwuyeFormTest, MakeCardWritesTheCancelledCardsAndStoresTheStates)
     EXPECT_EQ(messages.last().caption, "提示");
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(cardNumbers(), QStringList({"65002", "65003", "65001"}));
-    const auto& header = sim.card()->blocks[4];
+    const auto header = sim.card()->blocks[4];
     EXPECT_EQ((std::vector<int>(header.begin(), header.begin() + 6)), (std::vector<int>{1, 0, 0xFF, 0xA5, 7, 0xFF}));
     EXPECT_EQ(state(65001), "1");
     EXPECT_EQ(state(65002), "1");
@@ -246,6 +247,30 @@ TEST_F(ZxwuyeFormTest, CpuCardsTakeTheCpuImage)
               (std::vector<int>{1, 0, 0xFF, 0xA5, 7, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ((std::vector<int>(r2.begin() + 16, r2.begin() + 22)), (std::vector<int>{0xFD, 0xE9, 0xFD, 0xEA, 0xFF, 0xFF}));
     EXPECT_EQ(state(65002), "1");
+}
+
+TEST_F(ZxwuyeFormTest, ThePropertyPageOpensItWithFreshListsAndReloadsItsOwnList)
+{
+    staff(65001, "0");
+    staff(65002, "1");
+    open();
+    zxwuyeForm->hide();
+    QStringList seen;
+    for (int round = 0; round < 2; ++round)
+        dialogs.then([&](QDialog& d) {
+            d.show();
+            auto& form = static_cast<TzxwuyeForm&>(d);
+            seen << captions(form.videodevinfolist).join(u',') + u'|' + captions(form.yzxwycardlv).join(u',');
+            tick(form.yzxwycardlv, {"65002"});
+            form.spSkinButton4->click();
+            form.spSkinButton1->click();
+            return d.result();
+        });
+    main->propertyPage->spSkinButtonMakeWYClick();
+    EXPECT_EQ(state(65002), "0");
+    main->propertyPage->spSkinButtonMakeWYClick();
+    EXPECT_EQ(seen, QStringList({"65001|65002", "65001,65002|"}));
+    EXPECT_EQ(main->wuyelv->items().cell(1, 4), "否"); // the page's list shows the stored state
 }
 
 } // namespace
