@@ -14,6 +14,7 @@
 #include "SimCardNumbers.h"
 #include "ScriptedMessages.h"
 #include "TempDatabase.h"
+#include "TickedLists.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -75,13 +76,7 @@ protected:
         click(page().spSkinListViewKZQ, row);
         ASSERT_EQ(page().spSkinListViewKZQ->selectedRow(), row);
     }
-    static QStringList captions(const ReportModel& list)
-    {
-        QStringList out;
-        for (int r = 0; r < list.rowCount(); ++r)
-            out << list.cell(r, 0);
-        return out;
-    }
+    static QStringList captions(const ReportModel& list) { return listCaptions(list); }
     static QList<bool> ticks(const ReportModel& list)
     {
         QList<bool> out;
@@ -89,12 +84,7 @@ protected:
             out << list.isChecked(r);
         return out;
     }
-    void tick(ReportModel& list, const QStringList& cardNos)
-    {
-        for (int r = 0; r < list.rowCount(); ++r)
-            if (cardNos.contains(list.cell(r, 0)))
-                list.setChecked(r, true);
-    }
+    static void tick(ReportModel& list, const QStringList& cardNos) { tickRows(list, cardNos); }
     QStringList cardNumbers() const { return blacklistCardNumbers(sim); }
 
     TempDatabase db;

@@ -11,6 +11,7 @@
 #include "LocalConfig.h"
 #include "Rights.h"
 #include "RollPanel.h"
+#include "OpenMainForm.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessages.h"
 #include "TempDatabase.h"
@@ -35,15 +36,7 @@ protected:
         LoginUserRight = "1";
         SortAscending = false;
     }
-    std::unique_ptr<TMainForm> open()
-    {
-        auto main = std::make_unique<TMainForm>(messages, dialogs);
-        MainForm = main.get();
-        main->FormCreate();
-        createForms(main.get());
-        main->show();
-        return main;
-    }
+    std::unique_ptr<TMainForm> open() { return openMainForm(messages, dialogs); }
     QStringList column(ReportList* list, int c)
     {
         QStringList out;

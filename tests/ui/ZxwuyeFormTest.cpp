@@ -14,6 +14,7 @@
 #include "SimCardNumbers.h"
 #include "ScriptedMessages.h"
 #include "TempDatabase.h"
+#include "TickedLists.h"
 #include "ZxwuyeForm.h"
 
 #include <QCheckBox>
@@ -56,19 +57,8 @@ protected:
         zxwuyeForm->show();
         return *zxwuyeForm;
     }
-    static QStringList captions(ReportList* list)
-    {
-        QStringList out;
-        for (int r = 0; r < list->items().rowCount(); ++r)
-            out << list->items().cell(r, 0);
-        return out;
-    }
-    static void tick(ReportList* list, const QStringList& cardNos)
-    {
-        for (int r = 0; r < list->items().rowCount(); ++r)
-            if (cardNos.contains(list->items().cell(r, 0)))
-                list->items().setChecked(r, true);
-    }
+    static QStringList captions(ReportList* list) { return listCaptions(list->items()); }
+    static void tick(ReportList* list, const QStringList& cardNos) { tickRows(list->items(), cardNos); }
     QStringList cardNumbers() const { return blacklistCardNumbers(sim); }
 
     TempDatabase db;
