@@ -4,6 +4,7 @@
 #include "CardIO.h"
 #include "CardLayout.h"
 #include "DevNoCard.h"
+#include "HmdCardImage.h"
 #include "UserCardReadBack.h"
 #include "WyCardImage.h"
 
@@ -19,6 +20,7 @@ const std::map<int, CardDecoder>& cardDecoders()
     static const std::map<int, CardDecoder> table = {
         {ctDevNo, memoDecoder(&ShowDevNoCard)},
         {ctUser, &ShowUserCard},
+        {ctHmd, memoDecoder(&ShowHmdCard)},
         {ctWy, [](const TCinfo& card, CardDecoderHost& host) { ShowWyCard(card, host.operationView(), host.wyCardEditor()); }},
     };
     return table;

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+
 // Ten digits: community number (4, high byte first), card number (4, high byte first), type (2).
 // Raises ConvertError when a number is not decimal text or does not fit its two bytes (0-65535):
 // a number is refused, never written modulo 65536 as another card's number.

@@ -1,6 +1,7 @@
 // Property-staff card image builders and read-back.
 #include "WyCardImage.h"
 
+#include "CardField.h"
 #include "CardHeader.h"
 #include "Conversions.h"
 #include "HexConvert.h"
@@ -11,18 +12,10 @@ namespace {
 
 const QString AllFf = QStringLiteral("FF").repeated(BlockBytes);
 
-// A number that does not fit its two header bytes is refused, not wrapped.
-void requireTwoBytes(const QString& text, const char* what)
-{
-    const int value = strToInt(text);
-    if (value < 0 || value > 0xFFFF)
-        throw ConvertError(QStringLiteral("%1 '%2' 超出卡片允许的范围 0-65535").arg(QString::fromUtf8(what), text));
-}
-
 QString headerBlock(const Tiniinfo& settings, const Twycardinfo& card)
 {
-    requireTwoBytes(settings.xiaoquno, "小区编号");
-    requireTwoBytes(card.CardNo, "卡号");
+    CardFieldValue(settings.xiaoquno, 2, QStringLiteral("小区编号"));
+    CardFieldValue(card.CardNo, 2, QStringLiteral("卡号"));
     const QString header = CardHeader(settings.xiaoquno, card.CardNo, ctWy);
     return header + AllFf.left(BlockDigits - header.size());
 }

@@ -229,13 +229,28 @@ void TableQuery::editFirst(const std::function<void(Record&)>& change)
 void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowVisitor& visit,
                             RowOrder order) const
 {
-    forEachRaw(
-        filter, wanted,
+    forEachRawRows(
+        filter, {}, {}, wanted,
         RawRowIdVisitor([&](qint64, const QByteArrayView* cells, int count) { visit(cells, count); }), order);
 }
 
 void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, const RawRowIdVisitor& visit,
                             RowOrder order) const
+{
+    forEachRawRows(filter, {}, {}, wanted, visit, order);
+}
+
+void TableQuery::forEachRawAny(const Filter& filter, const QStringList& anyColumns, const QString& value,
+                               const QStringList& wanted, const RawRowVisitor& visit) const
+{
+    forEachRawRows(
+        filter, anyColumns, value, wanted,
+        RawRowIdVisitor([&](qint64, const QByteArrayView* cells, int count) { visit(cells, count); }),
+        RowOrder::Table);
+}
+
+void TableQuery::forEachRawRows(const Filter& filter, const QStringList& anyColumns, const QString& value,
+                                const QStringList& wanted, const RawRowIdVisitor& visit, RowOrder order) const
 {
     const QVariant handle = db().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -243,14 +258,23 @@ void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, con
     sqlite3* sql = *static_cast<sqlite3* const*>(handle.constData());
 
     auto cols = columns();
-    QStringList quoted;
-    for (const auto& name : wanted) {
+    const auto checked = [&](const QString& name) {
         if (cols->indexOf(name) < 0)
             throw DataError(QStringLiteral("字段 '%1' 不存在").arg(name));
-        quoted << quoteIdentifier(name);
-    }
-    const QByteArray statement = (QStringLiteral("SELECT rowid, ") + quoted.join(u',') + QStringLiteral(" FROM ") +
-                                  quoteIdentifier(m_table) + whereClause(filter) +
+        return quoteIdentifier(name);
+    };
+    QStringList quoted;
+    for (const auto& name : wanted)
+        quoted << (name.compare(u"rowid", Qt::CaseInsensitive) == 0 ? QStringLiteral("rowid") : checked(name));
+    QString where = whereClause(filter);
+    QStringList alternatives;
+    for (const auto& name : anyColumns)
+        alternatives << checked(name) + QStringLiteral(" = ?");
+    if (!alternatives.isEmpty())
+        where += (where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
+                 alternatives.join(QStringLiteral(" OR ")) + u')';
+    const QByteArray statement = (QStringLiteral("SELECT rowid") + (quoted.isEmpty() ? QString() : u',' + quoted.join(u',')) +
+                                  QStringLiteral(" FROM ") + quoteIdentifier(m_table) + where +
                                   (order == RowOrder::Table ? QStringLiteral(" ORDER BY rowid") : QString()))
                                      .toUtf8();
     sqlite3_stmt* stmt = nullptr;
@@ -258,10 +282,12 @@ void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, con
         throw DataError(QStringLiteral("%1: %2").arg(m_table, QString::fromUtf8(sqlite3_errmsg(sql))));
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
     QList<QByteArray> bound;
-    for (int i = 0; i < filter.size(); ++i) {
-        bound << filter[i].second.toUtf8();
-        sqlite3_bind_text(stmt, i + 1, bound.last().constData(), int(bound.last().size()), SQLITE_STATIC);
-    }
+    for (const auto& condition : filter)
+        bound << condition.second.toUtf8();
+    for (qsizetype i = 0; i < anyColumns.size(); ++i)
+        bound << value.toUtf8();
+    for (int i = 0; i < bound.size(); ++i)
+        sqlite3_bind_text(stmt, i + 1, bound[i].constData(), int(bound[i].size()), SQLITE_STATIC);
     const int n = int(wanted.size());
     std::vector<QByteArrayView> cells(static_cast<size_t>(n));
     int rc;

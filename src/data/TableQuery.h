@@ -48,6 +48,7 @@ public:
     // RowOrder::Any lets the engine read the rows in whatever order is cheapest (from an index
     // that holds the columns), for callers that only collect values.
     enum class RowOrder { Table, Any };
+    // The column name "rowid" reads each row's row id.
     using RawRowVisitor = std::function<void(const QByteArrayView* cells, int count)>;
     void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowVisitor& visit,
                     RowOrder order = RowOrder::Table) const;
@@ -55,6 +56,11 @@ public:
     using RawRowIdVisitor = std::function<void(qint64 rowId, const QByteArrayView* cells, int count)>;
     void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowIdVisitor& visit,
                     RowOrder order = RowOrder::Table) const;
+
+    // The same over the rows that match filter and hold value in at least one of anyColumns
+    // (an owner's eight elevator slots, for example), in one statement.
+    void forEachRawAny(const Filter& filter, const QStringList& anyColumns, const QString& value,
+                       const QStringList& columns, const RawRowVisitor& visit) const;
 
     // A detached row with every field empty, to fill and append.
     Record newRecord() const;
@@ -72,6 +78,8 @@ public:
     void editFirst(const std::function<void(Record&)>& change);
 
 private:
+    void forEachRawRows(const Filter& filter, const QStringList& anyColumns, const QString& value,
+                        const QStringList& columns, const RawRowIdVisitor& visit, RowOrder order) const;
     QSqlDatabase db() const;
     std::shared_ptr<const ColumnSet> columns() const;
     QString whereClause(const Filter& filter) const;

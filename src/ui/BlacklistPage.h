@@ -1,18 +1,57 @@
-// Page 黑名单: an elevator's owner list and its blacklist side by side.
+// Page 黑名单: choose an elevator, see its valid owners and its blacklist side by side, move owners
+// between the two lists and write the elevator's blacklist card.
 #pragma once
 
-#include <QWidget>
+#include "HmdCardFlow.h"
+#include "MainCardHost.h"
 
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class ReportList;
 class RollPanel;
+class TMainForm;
 
 class TBlacklistPage : public QWidget {
     Q_OBJECT
 public:
-    explicit TBlacklistPage(QWidget* parent = nullptr);
+    explicit TBlacklistPage(TMainForm& main, QWidget* parent = nullptr);
+
+    // Refills the elevator list and clears both owner lists.
+    void LoadHmdDevList();
+
+    // Handlers, named after their controls.
+    void spSkinListViewKZQClick(); // elevator click
+    void KZQ();                    // selection change in either owner list: toggles the row's tick
+    void refreshhmdKZQClick();     // reload the valid owners
+    void spSkinButton17Click();    // search
+    void spSkinButton40Click();    // 加入黑名单
+    void spSkinButton41Click();    // 加入白名单
 
     RollPanel* spSkinExPanel11; // 搜索
-    RollPanel* spSkinExPanel9;  // 电梯列表
+    QComboBox* HMDSearchtj;     // 搜索条件
+    QLineEdit* HMDSearchCon;    // 搜索内容
+    QPushButton* spSkinButton17;
+    QPushButton* refreshhmdKZQ;
+    RollPanel* spSkinExPanel9; // 电梯列表
+    ReportList* spSkinListViewKZQ;
     ReportList* KZQYZlist;
     ReportList* KZQHMDlist;
+    QPushButton* spSkinButton40; // 加入黑名单
+    QPushButton* spSkinButton41; // 加入白名单
+    QLabel* hintLabel;
+
+    // Rows the last "加入白名单" moved to the owner list.
+    int WhiteListMoveCount = 0;
+
+private:
+    std::optional<HmdElevator> selectedElevator() const;
+    void connectControls();
+
+    TMainForm& m_main;
+    MainCardHost m_host;
 };

@@ -12,6 +12,8 @@
 #include "ModifyzinfoForm.h"
 #include "ModlcForm.h"
 #include "TishiForm.h"
+#include "SupperSet.h"
+#include "ZxwuyeForm.h"
 
 #include <QDialog>
 
@@ -26,8 +28,8 @@ QDialog* yezicForm = nullptr;
 QDialog* AddwycardForm = nullptr;
 QDialog* ModifywyForm = nullptr;
 QDialog* ModlcForm = nullptr;
-QDialog* zxwuyeForm = nullptr;
-QDialog* SupperSet = nullptr;
+TzxwuyeForm* zxwuyeForm = nullptr;
+TSupperSet* SupperSet = nullptr;
 
 QString EditCardNo;
 qint64 EditRowId = -1;
@@ -64,6 +66,6 @@ void createForms(QWidget* parent)
     AddwycardForm = new TAddwycardForm(*main);
     ModifywyForm = new TModifywyForm(*main);
     ModlcForm = new TModlcForm(parent);
-    zxwuyeForm = plainDialog(parent, "zxwuyeForm", QStringLiteral("注销物业卡"));
-    SupperSet = plainDialog(parent, "SupperSet", QStringLiteral("出厂设置"));
+    zxwuyeForm = new TzxwuyeForm(*main, parent);
+    SupperSet = new TSupperSet(main->spsm1, parent);
 }

@@ -6,6 +6,8 @@
 
 class QDialog;
 class QWidget;
+class TSupperSet;
+class TzxwuyeForm;
 
 extern QDialog* AdevForm;
 extern QDialog* ModifdevForm;
@@ -18,8 +20,8 @@ extern QDialog* yezicForm;
 extern QDialog* AddwycardForm;
 extern QDialog* ModifywyForm;
 extern QDialog* ModlcForm;
-extern QDialog* zxwuyeForm;
-extern QDialog* SupperSet;
+extern TzxwuyeForm* zxwuyeForm;
+extern TSupperSet* SupperSet;
 
 // The owner the modify-owner dialog edits; set by the caller before showing it.
 extern QString EditCardNo;

@@ -1,6 +1,6 @@
 #include "LocalConfigPage.h"
 
-#include "HintEdit.h"
+#include "AccountPage.h"
 #include "Widgets.h"
 
 #include <QCheckBox>
@@ -27,12 +27,7 @@ TLocalConfigPage::TLocalConfigPage(QWidget* parent)
     : QWidget(parent), spSkinButton34(namedButton("spSkinButton34", QStringLiteral("登录帐户管理"))),
       spSkinButton35(namedButton("spSkinButton35", QStringLiteral("系统参数设置"))),
       FUNCard(namedButton("FUNCard", QStringLiteral("控制器功能设置"))), spSkinPC6(hiddenTabs("spSkinPC6")),
-      spSkinPC1(hiddenTabs("spSkinPC1")), dlyhname(named(new QLabel, "dlyhname")),
-      spSkinEdit2(new HintEdit(QStringLiteral("spSkinEdit2"), QStringLiteral("当前密码"))),
-      spSkinEdit4(new HintEdit(QStringLiteral("spSkinEdit4"), QStringLiteral("新密码"))),
-      spSkinEdit5(new HintEdit(QStringLiteral("spSkinEdit5"), QStringLiteral("确认新密码"))),
-      spSkinEdit7(new HintEdit(QStringLiteral("spSkinEdit7"), QStringLiteral("新帐户名"))),
-      spSkinEdit8(new HintEdit(QStringLiteral("spSkinEdit8"), QStringLiteral("密码"))),
+      accountPage(new TAccountPage), spSkinPC1(accountPage->spSkinPC1), dlyhname(accountPage->dlyhname),
       COMEdit2(named(new QComboBox, "COMEdit2")), dxqcom(named(new QLabel, "dxqcom")),
       spSkinButton9(namedButton("spSkinButton9", QStringLiteral("保存"))),
       spSkinButtonEx1(namedButton("spSkinButtonEx1", QStringLiteral("扫描串口,检查读写器是否已连接"))),
@@ -41,26 +36,6 @@ TLocalConfigPage::TLocalConfigPage(QWidget* parent)
       makefunCard(namedButton("makefunCard", QStringLiteral("制卡")))
 {
     setObjectName(QStringLiteral("spSkinTabSheet8"));
-
-    // 帐户管理 with its own three pages.
-    auto* changePassword = new QWidget;
-    auto* cp = new QVBoxLayout(changePassword);
-    cp->addWidget(dlyhname);
-    cp->addWidget(spSkinEdit2);
-    cp->addWidget(spSkinEdit4);
-    cp->addWidget(spSkinEdit5);
-    cp->addStretch();
-    auto* newAccount = new QWidget;
-    auto* na = new QVBoxLayout(newAccount);
-    na->addWidget(spSkinEdit7);
-    na->addWidget(spSkinEdit8);
-    na->addStretch();
-    spSkinPC1->addTab(changePassword, QStringLiteral("更改密码"));
-    spSkinPC1->addTab(newAccount, QStringLiteral("创建新帐户"));
-    spSkinPC1->addTab(new QWidget, QStringLiteral("修改其他帐户"));
-    spSkinPC1->setCurrentIndex(1);
-    auto* accounts = new QWidget;
-    (new QVBoxLayout(accounts))->addWidget(spSkinPC1);
 
     // 系统配置
     COMEdit2->setEditable(false);
@@ -86,7 +61,7 @@ TLocalConfigPage::TLocalConfigPage(QWidget* parent)
     fl->addWidget(makefunCard, 0, Qt::AlignLeft);
     fl->addStretch();
 
-    spSkinPC6->addTab(accounts, QStringLiteral("帐户管理"));
+    spSkinPC6->addTab(accountPage, QStringLiteral("帐户管理"));
     spSkinPC6->addTab(system, QStringLiteral("系统配置"));
     spSkinPC6->addTab(functions, QStringLiteral("功能配置"));
     spSkinPC6->setCurrentIndex(2);

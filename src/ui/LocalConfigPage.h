@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class HintEdit;
+class TAccountPage;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,16 +20,10 @@ public:
     QPushButton* spSkinButton35; // 系统参数设置
     QPushButton* FUNCard;        // 控制器功能设置
     QTabWidget* spSkinPC6;       // 0 帐户管理, 1 系统配置, 2 功能配置
-    QTabWidget* spSkinPC1;       // 0 更改密码, 1 创建新帐户, 2 修改其他帐户
-
-    // 更改密码
+    TAccountPage* accountPage;   // 帐户管理
+    // Controls of 帐户管理 the main window reaches.
+    QTabWidget* spSkinPC1; // 0 更改密码, 1 创建新帐户, 2 修改其他帐户
     QLabel* dlyhname;
-    HintEdit* spSkinEdit2;
-    HintEdit* spSkinEdit4;
-    HintEdit* spSkinEdit5;
-    // 创建新帐户
-    HintEdit* spSkinEdit7;
-    HintEdit* spSkinEdit8;
 
     // 系统配置
     QComboBox* COMEdit2;

@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 
+#include "AccountPage.h"
 #include "BlacklistPage.h"
 #include "CardRecordPage.h"
 #include "CardIO.h"
@@ -24,6 +25,7 @@
 #include "ReportList.h"
 #include "RollPanel.h"
 #include "SchemaUpgrade.h"
+#include "SupperSet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,7 +58,7 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     elevatorPage = new TElevatorPage(*this);
     ownerPage = new TOwnerPage(*this);
     propertyPage = new TPropertyPage(*this);
-    blacklistPage = new TBlacklistPage;
+    blacklistPage = new TBlacklistPage(*this);
     floorControlPage = new TFloorControlPage;
     clearCardPage = new TClearCardPage;
     cardRecordPage = new TCardRecordPage;
@@ -83,6 +85,7 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     connectSorting();
     connectSettingsPage();
     connectReadCardPage();
+    localConfigPage->accountPage->attach(spsm1, spSkinMessage1);
 
     // The page change runs when the operator turns the page (by mouse or keyboard), never when
     // code sets the page.
@@ -147,6 +150,7 @@ void TMainForm::FormCreate()
         elevatorPage->LoadDevList();
         ownerPage->LoadUserList();
         propertyPage->LoadWyCardList();
+        blacklistPage->LoadHmdDevList();
 
         m_hotKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F8), this);
         m_hotKey->setObjectName(QStringLiteral("MyHotKey"));
@@ -302,6 +306,9 @@ void TMainForm::mpcChange(int index)
         wuyelv->items().sortBy(&SortByNumber, 0);
         wuyelv->clearSelectionAll();
         break;
+    case 5:
+        blacklistPage->LoadHmdDevList();
+        break;
     default:
         // Page 1 opened the charge table for the switches; rows are read when needed here.
         break;
@@ -310,6 +317,9 @@ void TMainForm::mpcChange(int index)
 
 void TMainForm::setProgress(int position)
 {
+    // Long loops report every step; the bar is painted only when its value changes.
+    if (ProgressBar1->value() == position)
+        return;
     ProgressBar1->setValue(position);
     ProgressBar1->repaint();
 }

@@ -10,6 +10,7 @@
 #include "RollPanel.h"
 #include "Widgets.h"
 #include "WyCardFlow.h"
+#include "ZxwuyeForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,11 +29,6 @@ const QString Hint = QStringLiteral("提示");
 // except the name, which compares 持卡人姓名.
 const char* const SearchItems[] = {"卡号", "持卡人姓名", "所属部门"};
 const char* const SearchColumns[] = {"卡号", "持卡人姓名", "所属部门"};
-
-QIcon picture(const char* themeName, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
-}
 
 } // namespace
 
@@ -55,9 +51,9 @@ TPropertyPage::TPropertyPage(TMainForm& main, QWidget* parent)
         wysearchtj->addItem(QString::fromUtf8(item));
     wysearchtj->setEditable(false);
     wysearchtj->setCurrentIndex(1); // "持卡人姓名"
-    spSkinButton8->setIcon(picture("edit-find", QStyle::SP_FileDialogContentsView));
+    spSkinButton8->setIcon(pictureIcon("edit-find", QStyle::SP_FileDialogContentsView));
     spSkinButton8->setToolTip(QStringLiteral("搜索"));
-    spSkinButton36->setIcon(picture("view-refresh", QStyle::SP_BrowserReload));
+    spSkinButton36->setIcon(pictureIcon("view-refresh", QStyle::SP_BrowserReload));
     spSkinButton36->setToolTip(QStringLiteral("刷新"));
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("搜索条件")));
@@ -195,8 +191,10 @@ void TPropertyPage::spSkinButtonMakeWYClick()
 {
     if (refuseOperator(m_main.spsm1))
         return;
-    // The dialog fills its two lists afresh each time it is shown.
-    if (zxwuyeForm)
+    // The dialog adds the cards to its lists each time it is shown: they are emptied first.
+    if (zxwuyeForm) {
+        zxwuyeForm->clearLists();
         m_main.dialogs().showModal(*zxwuyeForm);
+    }
     LoadWyCardList();
 }

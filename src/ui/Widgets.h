@@ -1,8 +1,13 @@
 // Small builders for named controls, so page code reads like its control list.
 #pragma once
 
+#include "ErrorGuard.h"
+
+#include <QApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QString>
 
 inline QPushButton* namedButton(const char* objectName, const QString& caption, QWidget* parent = nullptr)
@@ -17,6 +22,20 @@ W* named(W* widget, const char* objectName)
 {
     widget->setObjectName(QString::fromLatin1(objectName));
     return widget;
+}
+
+// The picture of an image-only button: the desktop theme's icon, else the style's own.
+inline QIcon pictureIcon(const char* themeName, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
+}
+
+// Runs page's handler on each click of button, inside the error guard.
+template <typename Page>
+void onClick(QPushButton* button, Page* page, void (Page::*handler)())
+{
+    QObject::connect(button, &QPushButton::clicked, page,
+                     ErrorGuard::guarded([page, handler] { (page->*handler)(); }));
 }
 
 // A named edit holding at most maxLength characters.

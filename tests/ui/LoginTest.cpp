@@ -7,6 +7,7 @@
 #include "ScriptedDialogs.h"
 #include "ScriptedMessages.h"
 #include "Startup.h"
+#include "SupperSet.h"
 #include "TempDatabase.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 // The main window frame: pages, shared controls, sorting, hint edits, rights and Alt+F8.
 #include "DataModule.h"
 #include "Forms.h"
+#include "AccountPage.h"
 #include "HintEdit.h"
 #include "LocalConfigPage.h"
 #include "LoginSession.h"
@@ -11,6 +12,7 @@
 #include "LocalConfig.h"
 #include "Rights.h"
 #include "RollPanel.h"
+#include "OpenMainForm.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessages.h"
 #include "Startup.h"
@@ -44,15 +46,7 @@ protected:
         LoginUserRight = "1";
         SortAscending = false;
     }
-    std::unique_ptr<TMainForm> open()
-    {
-        auto main = std::make_unique<TMainForm>(messages, dialogs);
-        MainForm = main.get();
-        main->FormCreate();
-        createForms(main.get());
-        main->show();
-        return main;
-    }
+    std::unique_ptr<TMainForm> open() { return openMainForm(messages, dialogs); }
     QStringList column(ReportList* list, int c)
     {
         QStringList out;
@@ -258,13 +252,13 @@ TEST_F(MainWindow, TheFourSearchPanelsRollThemselvesUpAndDown)
 TEST_F(MainWindow, HintEditsClearOnPressAndComeBackWhenLeftEmpty)
 {
     auto main = open();
-    HintEdit* edit = main->localConfigPage->spSkinEdit4;
-    EXPECT_EQ(edit->text(), "新密码");
+    HintEdit* edit = main->localConfigPage->accountPage->spSkinEdit7;
+    EXPECT_EQ(edit->text(), "新帐户名");
     QTest::mouseClick(edit, Qt::LeftButton);
     EXPECT_EQ(edit->text(), "");
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(edit, &leave);
-    EXPECT_EQ(edit->text(), "新密码");
+    EXPECT_EQ(edit->text(), "新帐户名");
     edit->setText("abc");
     QTest::mouseClick(edit, Qt::LeftButton);
     QApplication::sendEvent(edit, &leave);

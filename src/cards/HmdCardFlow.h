@@ -1,0 +1,29 @@
+// The two flows that write an elevator's owner blacklist card: blacklisting ("加入黑名单") and
+// whitelisting ("加入白名单", the same card written from the shortened list). They update the
+// owners' cancelled flags only after the card was written.
+#pragma once
+
+#include "BlacklistRecords.h"
+#include "CardFlow.h"
+
+#include <vector>
+
+// The elevator selected on the blacklist page.
+struct HmdElevator {
+    QString controlNo;
+    QString controlName;
+};
+
+// The texts of the blacklist flows.
+const CardFlowTexts& hmdCardTexts();
+
+// Writes the card of elevator with the numbers of blacklist (list order) and, on success, makes
+// the elevator's cancelled owners exactly those of blacklist. Without an elevator: "请选择一部电梯"
+// and -1. Returns the CardResult otherwise. Raises (nothing stored) on a number that does not
+// convert or a failed update.
+int MakeHmdCard(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist);
+
+// Writes the card from the blacklist left after whitelisting and, on success, makes every owner of
+// validOwners valid.
+int MakeHmdCardRestore(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist,
+                       const std::vector<CardListRow>& validOwners);

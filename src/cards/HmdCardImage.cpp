@@ -1,0 +1,87 @@
+// Blacklist card images and the owner blacklist card's read-back.
+#include "HmdCardImage.h"
+
+#include "CardField.h"
+#include "CardHeader.h"
+#include "CardLayout.h"
+#include "Conversions.h"
+#include "HexConvert.h"
+#include "OperationView.h"
+
+namespace {
+
+constexpr int NumberBlocks = 11;
+constexpr int NumbersPerBlock = 8;
+constexpr int HeaderTextLength = 33;                                // the writer drops the 33rd digit
+constexpr int NumberTextLength = NumberBlocks * BlockDigits + 1;   // 353, likewise
+
+// The header text: community number, card number and type, for type 06 the elevator number,
+// then F up to 33 digits.
+QString headerText(const Tiniinfo& settings, int cardNo, CardType type, const QString* controlNo)
+{
+    CardFieldValue(settings.xiaoquno, 2, QStringLiteral("小区编号"));
+    QString text = CardHeader(settings.xiaoquno, QString::number(cardNo), type);
+    if (controlNo)
+        text += IntStrToHex(*controlNo, 2);
+    return text.leftJustified(HeaderTextLength, u'F');
+}
+
+// Four digits of one card number; a number the card field cannot hold is refused, not wrapped.
+QString numberDigits(const QString& cardNo)
+{
+    CardFieldValue(cardNo, 2, QStringLiteral("卡号"));
+    return IntStrToHex(cardNo, 4);
+}
+
+// Texts of blocks 1-11 from the first 88 numbers: F-filled to the end of the last block, or all
+// empty when there are no numbers.
+void fillNumbers(const QStringList& cardNos, TCinfo& image, int firstText)
+{
+    QString numbers;
+    for (const QString& cardNo : cardNos)
+        numbers += numberDigits(cardNo); // every number is checked, also those past the 88th
+    if (!numbers.isEmpty() && numbers.size() < NumberTextLength)
+        numbers = numbers.leftJustified(NumberTextLength, u'F');
+    for (int k = 1; k <= NumberBlocks; ++k)
+        image.cinfo[size_t(firstText + k - 1)] = numbers.mid((k - 1) * BlockDigits, BlockDigits);
+}
+
+} // namespace
+
+void MakeHmdCardData(const Tiniinfo& settings, const QString& controlNo, const QStringList& cardNos, TCinfo& image)
+{
+    const QString header = headerText(settings, CardNumbers::HmdCard, ctHmd, &controlNo);
+    fillNumbers(cardNos, image, 1);
+    image.cinfo[0] = header;
+}
+
+void MakeWyHmdCardData(const Tiniinfo& settings, const QStringList& cardNos, TCinfo& image)
+{
+    const QString header = headerText(settings, CardNumbers::WyHmdCard, ctWyHmd, nullptr);
+    fillNumbers(cardNos, image, 1);
+    image.cinfo[0] = header;
+}
+
+void MakeWyHmdCardDataEx(const Tiniinfo& settings, const QStringList& cardNos, TCinfo& image)
+{
+    const QString header = headerText(settings, CardNumbers::WyHmdCard, ctWyHmd, nullptr);
+    fillNumbers(cardNos, image, 4);
+    image.cinfo[3] = header;
+}
+
+void ShowHmdCard(const TCinfo& card, OperationView& view)
+{
+    view.appendMemo(QStringLiteral("读取的IC卡为：黑名单卡"));
+    for (int k = 1; k <= NumberBlocks; ++k) {
+        const QString& block = card.cinfo[size_t(k)];
+        if (block.size() < BlockDigits)
+            continue; // a block that was not read shows nothing
+        QString line = QStringLiteral("注销卡号: ");
+        for (int g = 0; g < NumbersPerBlock; ++g) {
+            const QString group = block.mid(g * 4, 4);
+            if (group.compare(u"FFFF", Qt::CaseInsensitive) != 0)
+                line += u' ' + HexToDecStr(group);
+        }
+        view.appendMemo(line);
+    }
+}

@@ -1,0 +1,36 @@
+// The two blacklist card images: the owner blacklist of one elevator (type 06) and the
+// property-staff blacklist (type 07, also as a CPU-card image), and the read-back of the owner
+// blacklist card.
+#pragma once
+
+#include "CardIO.h"
+
+#include <QString>
+#include <QStringList>
+
+class OperationView;
+
+// Card numbers one blacklist card carries: 11 blocks of 8.
+inline constexpr int HmdCardCapacity = 88;
+
+// Texts 0-11 of the owner blacklist card: the header with the elevator's number (controlNo, low 8
+// bits kept) and the card numbers in list order (the first 88; places without a number FF FF, an
+// empty list leaves blocks 1-11 empty). Raises ConvertError before anything is written when the
+// community number, controlNo or a card number is not a decimal number, or a card number lies
+// outside 0-65535.
+void MakeHmdCardData(const Tiniinfo& settings, const QString& controlNo, const QStringList& cardNos, TCinfo& image);
+// The whitelist flow's name for the same image.
+inline void MakeHmdCardData2(const Tiniinfo& settings, const QString& controlNo, const QStringList& cardNos,
+                             TCinfo& image)
+{
+    MakeHmdCardData(settings, controlNo, cardNos, image);
+}
+
+// Texts 0-11 of the property-staff blacklist card for WriteICCard.
+void MakeWyHmdCardData(const Tiniinfo& settings, const QStringList& cardNos, TCinfo& image);
+// The CPU-card image for WriteICCardEx: the same texts moved on by one record (texts 3-14);
+// texts 0-2 stay empty.
+void MakeWyHmdCardDataEx(const Tiniinfo& settings, const QStringList& cardNos, TCinfo& image);
+
+// The lines of an owner blacklist card: the card kind, then one line per number block.
+void ShowHmdCard(const TCinfo& card, OperationView& view);

@@ -1,0 +1,41 @@
+// The property-card cancellation dialog: active cards on the left, cancelled cards on the right;
+// "制卡" writes the property-staff blacklist card with the right-hand list and stores the states.
+#pragma once
+
+#include "MainCardHost.h"
+
+#include <QDialog>
+
+class QPushButton;
+class ReportList;
+class TMainForm;
+
+class TzxwuyeForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TzxwuyeForm(TMainForm& main, QWidget* parent = nullptr);
+
+    // Empties both lists (the property page does so before showing the dialog).
+    void clearLists();
+
+    void FormShow();
+    void FormClose() {}
+    void spSkinButton3Click(); // 注销
+    void spSkinButton4Click(); // 撤销
+    void spSkinButton1Click(); // 制卡
+    void spSkinButton2Click(); // 关闭
+
+    ReportList* videodevinfolist; // 物业卡列表
+    ReportList* yzxwycardlv;      // 已注销物业卡列表
+    QPushButton* spSkinButton3;
+    QPushButton* spSkinButton4;
+    QPushButton* spSkinButton1;
+    QPushButton* spSkinButton2;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TMainForm& m_main;
+    MainCardHost m_host;
+};

@@ -1,0 +1,136 @@
+// The blacklist card images and the owner blacklist card's read-back.
+#include "CardsFixture.h"
+#include "Conversions.h"
+#include "HmdCardImage.h"
+
+namespace {
+
+Tiniinfo settings(const char* community = "1")
+{
+    Tiniinfo s;
+    s.xiaoquno = QString::fromLatin1(community);
+    return s;
+}
+
+QStringList numbers(int first, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << QString::number(first + i);
+    return out;
+}
+
+QString hex4(int n) { return QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0')).toUpper(); }
+
+TEST(HmdCardImage, NumbersFillElevenBlocksInListOrder)
+{
+    const struct {
+        int count;
+        QString lastBlock; // text 11
+    } cases[] = {
+        {88, hex4(1081) + hex4(1082) + hex4(1083) + hex4(1084) + hex4(1085) + hex4(1086) + hex4(1087) + hex4(1088)},
+        {87, hex4(1081) + hex4(1082) + hex4(1083) + hex4(1084) + hex4(1085) + hex4(1086) + hex4(1087) + "FFFF"},
+        {100, hex4(1081) + hex4(1082) + hex4(1083) + hex4(1084) + hex4(1085) + hex4(1086) + hex4(1087) + hex4(1088)},
+    };
+    for (const auto& c : cases) {
+        TCinfo image;
+        MakeHmdCardData(settings(), QStringLiteral("3"), numbers(1001, c.count), image);
+        EXPECT_EQ(image.cinfo[1], hex4(1001) + hex4(1002) + hex4(1003) + hex4(1004) + hex4(1005) + hex4(1006) +
+                                      hex4(1007) + hex4(1008))
+            << c.count;
+        EXPECT_EQ(image.cinfo[11], c.lastBlock) << c.count;
+        EXPECT_TRUE(image.cinfo[12].isEmpty());
+    }
+}
+
+TEST(HmdCardImage, HeadersOfBothTypes)
+{
+    TCinfo owner;
+    MakeHmdCardData(settings(), QStringLiteral("300"), {QStringLiteral("5")}, owner);
+    // Community 0001, card FFA4, type 06, elevator 300 -> 2C (low byte), F to 33 digits.
+    EXPECT_EQ(owner.cinfo[0], QStringLiteral("0001FFA4062C") + QString(21, u'F'));
+    EXPECT_EQ(owner.cinfo[1], QStringLiteral("0005") + QString(28, u'F'));
+    EXPECT_EQ(owner.cinfo[2], QString(32, u'F'));
+
+    TCinfo staff;
+    MakeWyHmdCardData(settings("258"), {QStringLiteral("65001")}, staff);
+    EXPECT_EQ(staff.cinfo[0], QStringLiteral("0102FFA507") + QString(23, u'F'));
+    EXPECT_EQ(staff.cinfo[1], QStringLiteral("FDE9") + QString(28, u'F'));
+}
+
+TEST(HmdCardImage, CpuVariantMovesTheTextsOnByOneRecord)
+{
+    TCinfo plain, cpu;
+    MakeWyHmdCardData(settings(), numbers(65001, 10), plain);
+    MakeWyHmdCardDataEx(settings(), numbers(65001, 10), cpu);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(cpu.cinfo[size_t(k)].isEmpty()) << k;
+    for (int k = 0; k <= 11; ++k)
+        EXPECT_EQ(cpu.cinfo[size_t(k + 3)], plain.cinfo[size_t(k)]) << k;
+}
+
+TEST(HmdCardImage, EmptyListLeavesTheNumberBlocksEmpty)
+{
+    TCinfo image;
+    MakeHmdCardData(settings(), QStringLiteral("1"), {}, image);
+    for (int k = 1; k <= 11; ++k)
+        EXPECT_TRUE(image.cinfo[size_t(k)].isEmpty()) << k;
+    // On the card an empty text is sixteen zero bytes.
+    EXPECT_EQ(ImageTextToBlock(image.cinfo[1]), (std::array<std::uint8_t, 16>{}));
+}
+
+TEST(HmdCardImage, ValuesThatAreNotCardNumbersAreRefused)
+{
+    const struct {
+        const char* community;
+        const char* controlNo;
+        const char* cardNo;
+    } cases[] = {
+        {"x", "1", "5"}, {"65536", "1", "5"}, {"1", "", "5"}, {"1", "A1", "5"}, {"1", "1", ""},
+        {"1", "1", "12a"}, {"1", "1", "65536"}, {"1", "1", "-1"}, {"1", "1", " 5"},
+    };
+    for (const auto& c : cases) {
+        TCinfo image;
+        EXPECT_THROW(MakeHmdCardData(settings(c.community), QString::fromLatin1(c.controlNo),
+                                     {QStringLiteral("7"), QString::fromLatin1(c.cardNo)}, image),
+                     ConvertError)
+            << c.community << "/" << c.controlNo << "/" << c.cardNo;
+        EXPECT_TRUE(image.cinfo[0].isEmpty());
+    }
+    TCinfo image;
+    EXPECT_THROW(MakeWyHmdCardDataEx(settings(), {QStringLiteral("x")}, image), ConvertError);
+    // The 89th number does not reach the card, but is still checked.
+    QStringList long89 = numbers(1, 88);
+    long89 << QStringLiteral("bad");
+    EXPECT_THROW(MakeHmdCardData(settings(), QStringLiteral("1"), long89, image), ConvertError);
+}
+
+TEST(ShowHmdCard, DecodesEveryNumberBlock)
+{
+    const QString label = QStringLiteral("注销卡号: ");
+    const struct {
+        QString block1;
+        QString block2to11;
+        QStringList lines; // after the title
+    } cases[] = {
+        {QString(32, u'0'), QString(32, u'F'),
+         QStringList{label + " 0 0 0 0 0 0 0 0"} + QStringList(10, label)},
+        {QString(32, u'F'), QString(32, u'F'), QStringList(11, label)},
+        {QStringLiteral("03E903EA") + QString(24, u'F'), QString(32, u'F'),
+         QStringList{label + " 1001 1002"} + QStringList(10, label)},
+        // Blocks that were not read show nothing.
+        {QStringLiteral("03E9"), QString(), QStringList{}},
+    };
+    for (const auto& c : cases) {
+        TCinfo card;
+        card.cinfo[0] = QStringLiteral("0100FFA40603") + QString(20, u'F');
+        card.cinfo[1] = c.block1;
+        for (int k = 2; k <= 11; ++k)
+            card.cinfo[size_t(k)] = c.block2to11;
+        cardtest::RecordingHost view;
+        ShowHmdCard(card, view);
+        EXPECT_EQ(view.memo, QStringList{QStringLiteral("读取的IC卡为：黑名单卡")} + c.lines) << c.block1.toStdString();
+    }
+}
+
+} // namespace
