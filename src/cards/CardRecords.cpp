@@ -61,7 +61,7 @@ QStringList AddUserCardRecord(const Tuserinfo& info)
     return cardRecordListRow(row);
 }
 
-std::vector<TextRow> LoadCardRecordList()
+std::vector<TextRow> LoadCardRecordList(const Filter& filter)
 {
     std::vector<TextRow> rows;
     rows.reserve(size_t(DM4->RecordADO.recordCount()));
@@ -69,7 +69,7 @@ std::vector<TextRow> LoadCardRecordList()
     const QByteArray cancelled = shownCancelled(QStringLiteral("0")).toUtf8();
     // Half a million rows: the cells go from the database into the compact list rows as UTF-8,
     // without a QString per cell.
-    DM4->RecordADO.forEachRaw({}, tableColumns(), [&](const QByteArrayView* cells, int count) {
+    DM4->RecordADO.forEachRaw(filter, tableColumns(), [&](const QByteArrayView* cells, int count) {
         qsizetype bytes = count;
         for (int i = 0; i < count; ++i)
             bytes += cells[i].size();
@@ -84,4 +84,37 @@ std::vector<TextRow> LoadCardRecordList()
         rows.push_back(std::move(row));
     });
     return rows;
+}
+
+QString cardRecordSearchColumn(const QString& condition)
+{
+    if (condition == u"用户卡号")
+        return QStringLiteral("卡号");
+    if (condition == u"缴费日期")
+        return QStringLiteral("缴费日期");
+    if (condition == u"持卡人姓名")
+        return QStringLiteral("姓名");
+    return {};
+}
+
+CardRecordKey cardRecordKey(const QStringList& listRow)
+{
+    return {listRow.value(2), listRow.value(0), listRow.value(1)};
+}
+
+int DeleteCardRecords(const std::vector<CardRecordKey>& keys)
+{
+    int deleted = 0;
+    DM4->transaction([&] {
+        for (const CardRecordKey& key : keys) {
+            const auto row = DM4->RecordADO.findFirst({{QStringLiteral("卡号"), key.cardNo},
+                                                       {QStringLiteral("缴费日期"), key.date},
+                                                       {QStringLiteral("缴费时间"), key.time}});
+            if (!row)
+                continue;
+            DM4->RecordADO.remove(*row);
+            ++deleted;
+        }
+    });
+    return deleted;
 }

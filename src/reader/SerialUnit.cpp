@@ -31,6 +31,7 @@ struct UnitState {
     int portNumber = 0;
     QString frameLog; // empty: no log
     SleepHook sleepHook;
+    bool held = false;
 };
 
 UnitState& state()
@@ -70,6 +71,10 @@ void logLine(const QString& what)
 int openAt(int port, int baud)
 {
     UnitState& s = state();
+    if (s.held) {
+        logLine(QStringLiteral("OPEN COM%1 refused: the port is held").arg(port));
+        return ComNotOpened;
+    }
     s.pollMs = std::max(1, LocalConfig::value(QStringLiteral("reader/pollMs"), 16).toInt());
     s.frameLog = LocalConfig::value(QStringLiteral("reader/frameLog")).toString();
     s.portNumber = port;
@@ -96,9 +101,13 @@ int openAt(int port, int baud)
 int OpenCom(int port) { return openAt(port, 9600); }
 int OpenCom19200(int port) { return openAt(port, 19200); }
 
+ComHold::ComHold() { state().held = true; }
+ComHold::~ComHold() { state().held = false; }
+bool ComIsHeld() { return state().held; }
+
 void CloseCom()
 {
-    if (!comHandle().isOpen())
+    if (state().held || !comHandle().isOpen())
         return;
     comHandle().close();
     logLine(QStringLiteral("CLOSE"));

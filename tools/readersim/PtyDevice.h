@@ -30,6 +30,10 @@ public:
     void setPaced(bool paced) { m_paced = paced; }
     bool paced() const { return m_paced; }
 
+    // Unplugs the device: its side of the line closes, so the program's port reports a hang-up
+    // (reads fail with an I/O error) until the device is destroyed.
+    void hangUp();
+
     // Every complete frame received, in order.
     std::vector<Bytes> received() const;
     void clearReceived();
@@ -64,6 +68,7 @@ private:
     QString m_path;
     std::atomic<bool> m_paced{false};
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_hangUp{false};
     std::vector<Bytes> m_received;
     std::thread m_thread;
 };

@@ -17,6 +17,8 @@ public:
         std::uint8_t failStatus = 0x05;
         int shortBlock = -1;     // this block's reply is cut to shortLength bytes
         int shortLength = 100;
+        int silentFrom = -1;     // no reply to this block and every later one
+        int hangUpAt = -1;       // the device is unplugged when this block is requested
     };
 
     RecordReaderSim();
@@ -27,6 +29,9 @@ public:
     void setFaults(const Faults& faults);
     std::vector<int> blocksRequested() const;
     int checks() const;
+    // Beep frames of the card reader-writer's form (the program sounds the reader after a
+    // complete reading); the record reader answers nothing to them.
+    int beeps() const;
 
 protected:
     int frameLength(const Bytes& buffer) const override;
@@ -37,4 +42,5 @@ private:
     Faults m_faults;
     std::vector<int> m_requested;
     int m_checks = 0;
+    int m_beeps = 0;
 };
