@@ -104,17 +104,15 @@ CardRecordKey cardRecordKey(const QStringList& listRow)
 
 int DeleteCardRecords(const std::vector<CardRecordKey>& keys)
 {
+    std::vector<QStringList> values;
+    values.reserve(keys.size());
+    for (const CardRecordKey& key : keys)
+        values.push_back({key.cardNo, key.date, key.time});
     int deleted = 0;
     DM4->transaction([&] {
-        for (const CardRecordKey& key : keys) {
-            const auto row = DM4->RecordADO.findFirst({{QStringLiteral("卡号"), key.cardNo},
-                                                       {QStringLiteral("缴费日期"), key.date},
-                                                       {QStringLiteral("缴费时间"), key.time}});
-            if (!row)
-                continue;
-            DM4->RecordADO.remove(*row);
-            ++deleted;
-        }
+        deleted = DM4->RecordADO.removeFirstMatches({QStringLiteral("卡号"), QStringLiteral("缴费日期"),
+                                                     QStringLiteral("缴费时间")},
+                                                    values);
     });
     return deleted;
 }

@@ -61,15 +61,30 @@ QStringList UsageRecordRow(const UsageRecord& r, const QString& name)
             twoDigits(r.hour) + u':' + twoDigits(r.minute), QString::number(r.cardNo), name};
 }
 
-QString UsageRecordHolder(int cardNo)
+namespace {
+
+void loadNames(const TableQuery& table, const QString& nameColumn, QHash<QByteArray, QString>& names)
 {
-    const QString number = QString::number(cardNo);
-    if (cardNo < CardNumbers::WyFirst) {
-        const auto row = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), number}});
-        return row ? row->value(u"姓名") : QString();
-    }
-    const auto row = DM4->wuyeADO.findFirst({{QStringLiteral("卡号"), number}});
-    return row ? row->value(u"持卡人姓名") : QString();
+    names.reserve(table.recordCount());
+    table.forEachRaw({}, {QStringLiteral("卡号"), nameColumn}, [&](const QByteArrayView* cells, int) {
+        const QByteArray cardNo = cells[0].toByteArray();
+        if (!names.contains(cardNo)) // the first row of a card number names it
+            names.insert(cardNo, QString::fromUtf8(cells[1]));
+    });
+}
+
+} // namespace
+
+UsageRecordNames::UsageRecordNames()
+{
+    loadNames(DM4->yuserADO, QStringLiteral("姓名"), m_owners);
+    loadNames(DM4->wuyeADO, QStringLiteral("持卡人姓名"), m_staff);
+}
+
+QString UsageRecordNames::holder(int cardNo) const
+{
+    const QByteArray key = QByteArray::number(cardNo);
+    return (cardNo < CardNumbers::WyFirst ? m_owners : m_staff).value(key);
 }
 
 int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordList& list)
@@ -88,6 +103,7 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
     ComSession session;
     bool complete = true;
     try {
+        const UsageRecordNames names;
         // Nothing else may open or close the port while the window runs between blocks.
         ComHold hold;
         SleepMs(200);
@@ -95,8 +111,13 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
         view.setProgress(20);
         RecReaderCheck();
         RecordBlockData block{};
+        // The request for the next block goes out as soon as a block is in, so that the records
+        // of one block are listed (and the window repainted) while the next is on the line.
+        RecReaderRequestBlock(1);
         for (int b = 1; b <= UsageRecordBlocks; ++b) {
-            const int status = RecReaderReadBlock(block, b);
+            const int status = RecReaderBlockReply(block);
+            if (b < UsageRecordBlocks && !list.stopRequested())
+                RecReaderRequestBlock(b + 1);
             view.appendMemo(QStringLiteral("正在读取第") + QString::number(b) + QStringLiteral("块 "));
             if (status == 0) {
                 view.processEvents();
@@ -104,12 +125,14 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
                     view.processEvents();
                     const UsageRecord record = DecodeUsageRecord(block.data() + 5 * r);
                     if (record.cardNo < UsageRecordListLimit)
-                        list.addUsageRow(UsageRecordRow(record, UsageRecordHolder(record.cardNo)));
+                        list.addUsageRow(UsageRecordRow(record, names.holder(record.cardNo)));
                 }
             } else {
                 complete = false;
             }
             view.setProgress(20 + b / 3);
+            // A stop asked for meanwhile ends the reading here; a reply still on its way is
+            // dropped with the port.
             if (list.stopRequested() && b < UsageRecordBlocks) {
                 complete = false;
                 break;

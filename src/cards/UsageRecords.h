@@ -7,6 +7,7 @@
 #include "OperationView.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <array>
 #include <cstdint>
@@ -33,9 +34,19 @@ UsageRecord DecodeUsageRecord(const std::uint8_t* bytes);
 // The list row: "yy-MM-dd " (trailing blank), "hh:mm", card number, holder's name.
 QStringList UsageRecordRow(const UsageRecord& record, const QString& name);
 
-// 姓名 of the owner (below 65001) or 持卡人姓名 of the property-staff card (65001 and up) with this
-// card number; empty when no row has it.
-QString UsageRecordHolder(int cardNo);
+// The holders' names for one reading: 姓名 of the first owner row (below 65001) or 持卡人姓名 of
+// the first property-staff row (65001 and up) whose 卡号 is the card number's decimal text; empty
+// when no row has it. Both tables are read once, when the names are made, so that naming 12,000
+// records costs no query each.
+class UsageRecordNames {
+public:
+    UsageRecordNames();
+    QString holder(int cardNo) const;
+
+private:
+    QHash<QByteArray, QString> m_owners;
+    QHash<QByteArray, QString> m_staff;
+};
 
 // Where the reading puts its rows, and whether the window asked it to stop.
 class UsageRecordList {

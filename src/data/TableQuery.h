@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Column = value conditions, joined by " and ".
 using Filter = QList<QPair<QString, QString>>;
@@ -59,6 +60,12 @@ public:
 
     // Deletes this one row.
     void remove(const Record& row);
+
+    // For each value set in order: deletes the first row (in table order) whose columns equal
+    // those values, if there is one. One prepared statement serves every set, so thousands of
+    // deletions stay fast; run it inside DM4->transaction for all-or-nothing. Returns how many
+    // rows were deleted.
+    int removeFirstMatches(const QStringList& columns, const std::vector<QStringList>& valueSets);
 
     // Settings tables: the first row, edited in place, or inserted when the table is empty.
     void editFirst(const std::function<void(Record&)>& change);

@@ -145,12 +145,17 @@ void ComSend(const std::uint8_t* frame, int size)
 
 int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bool purgeFirst, int readCount)
 {
-    SerialPort& port = comHandle();
     if (purgeFirst) {
-        port.purgeInput();
-        port.purgeOutput();
+        comHandle().purgeInput();
+        comHandle().purgeOutput();
     }
     ComSend(frame, size);
+    return ComAwaitReply(minReply, polls, readCount);
+}
+
+int ComAwaitReply(int minReply, int polls, int readCount)
+{
+    SerialPort& port = comHandle();
     const auto budget = std::chrono::milliseconds(std::int64_t(polls) * state().pollMs);
     ComRxQueued = port.waitQueued(minReply, budget);
     if (ComRxQueued > 0) {

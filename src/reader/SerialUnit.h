@@ -73,3 +73,7 @@ int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bo
 
 // Writes a frame and waits for nothing.
 void ComSend(const std::uint8_t* frame, int size);
+
+// The second half of ComExchange, for a caller that sent its frame earlier (and did other work
+// while the reply was on the line): the same wait and read. Returns ComRxQueued.
+int ComAwaitReply(int minReply, int polls, int readCount = 0);

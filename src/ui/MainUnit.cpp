@@ -333,7 +333,15 @@ void TMainForm::setProgress(int position)
 
 void TMainForm::appendMemo(const QString& line) { iccontent->appendPlainText(line); }
 
-void TMainForm::processEvents() { QApplication::processEvents(); }
+void TMainForm::processEvents()
+{
+    // The window gets a turn at most about sixty times a second: enough to repaint and to answer
+    // the operator, without laying out and painting the list again after every record.
+    if (m_eventTurn.isValid() && m_eventTurn.elapsed() < 16)
+        return;
+    QApplication::processEvents();
+    m_eventTurn.start();
+}
 
 void TMainForm::spSkinButton31Click() { ChangeCardKeyOperation(spsm1, operationView()); }
 

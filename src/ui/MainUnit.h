@@ -6,6 +6,7 @@
 #include "MessageService.h"
 #include "OperationView.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <vector>
@@ -137,6 +138,7 @@ private:
     MessageService& m_messages;
     DialogRunner& m_dialogs;
     QShortcut* m_hotKey = nullptr;
+    QElapsedTimer m_eventTurn; // when processEvents last let the window run
     bool m_portOperation = false;
     bool m_stopPortOperation = false;
     int Value1 = 0;

@@ -216,9 +216,14 @@ TEST_F(ReadUseRecordsTest, ErrorInsideEndsIncompleteClosesThePortAndIsPassedOn)
 
 TEST_F(ReadUseRecordsTest, StopRequestEndsAfterTheCurrentBlock)
 {
+    for (int b = 1; b <= 3; ++b)
+        rec.setBlock(b, blockOf({recordOf(b)}));
     stopAfterBlocks = 2; // memo: the first line and two block lines
     EXPECT_EQ(read(), UsageReadIncomplete);
-    EXPECT_EQ(rec.blocksRequested(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(view.memo, (QStringList{"正在读取使用记录", "正在读取第1块 ", "正在读取第2块 ", "使用记录读取不完全！"}));
+    EXPECT_EQ(rows.size(), 2u);
+    // Block 3 was already asked for while block 2 was listed; its reply is not waited for.
+    EXPECT_LE(rec.blocksRequested().size(), 3u);
     EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
     EXPECT_FALSE(ComIsOpen());
 }

@@ -111,8 +111,10 @@ TEST_F(UsageRecordButtonsTest, ClosingTheWindowStopsTheReadingAfterTheCurrentBlo
     open();
     QTimer::singleShot(0, main.get(), [&] { main->close(); });
     QTest::mouseClick(page().spSkinButton19, Qt::LeftButton);
-    EXPECT_EQ(records.blocksRequested(), std::vector<int>{1});
-    EXPECT_TRUE(page().iccontent->toPlainText().endsWith(QStringLiteral("使用记录读取不完全！")));
+    const QString memo = page().iccontent->toPlainText();
+    EXPECT_TRUE(memo.contains(QStringLiteral("正在读取第1块 ")));
+    EXPECT_FALSE(memo.contains(QStringLiteral("正在读取第2块 ")));
+    EXPECT_TRUE(memo.endsWith(QStringLiteral("使用记录读取不完全！")));
     EXPECT_FALSE(ComIsOpen());
     EXPECT_FALSE(ComIsHeld());
     EXPECT_EQ(list().rowCount(), 1);
