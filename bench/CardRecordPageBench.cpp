@@ -1,14 +1,10 @@
 // Page 发卡记录 at 500,000 card-issue records, in the real main window on the offscreen platform:
 // refresh (until painted), a search by each condition, and deleting 10,000 ticked records.
-#include "BenchSeed.h"
+#include "BenchSupport.h"
 #include "CardRecordPage.h"
 #include "DataModule.h"
-#include "DialogRunner.h"
-#include "Forms.h"
 #include "LocalConfig.h"
-#include "LoginSession.h"
 #include "MainUnit.h"
-#include "NewDatabase.h"
 #include "ReportList.h"
 
 #include <QApplication>
@@ -18,18 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <cstdio>
 
 namespace {
-
-class SilentMessages : public MessageService {
-public:
-    int show(const MessageRequest& r) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(r.text));
-        return mrOk;
-    }
-};
 
 double msOf(const std::function<void()>& fn)
 {
@@ -48,27 +34,14 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     LocalConfig::usePath(dir.filePath("vantrel.conf"));
-    NewDatabaseOptions options;
-    options.adminName = QStringLiteral("admin");
-    options.adminPassword = QStringLiteral("admin123");
     const QString path = dir.filePath(QStringLiteral("CardDbase.mdb"));
-    createDatabase(path, options);
-    {
-        TDM4 dm(path);
-        seed(dm, 65000, 500, 250, 500000);
-    }
+    createSeededDatabase(path, QStringLiteral("COM1"), 65000, 500, 250, 500000);
 
     TDM4 dm(path);
     DM4 = &dm;
-    LoginUserName = QStringLiteral("admin");
-    LoginUserRight = QStringLiteral("1");
     SilentMessages messages;
-    DialogRunner dialogs;
-    TMainForm main(messages, dialogs);
-    MainForm = &main;
-    main.FormCreate();
-    createForms(&main);
-    main.show();
+    const auto window = openBenchWindow(messages);
+    TMainForm& main = *window;
     main.mpc->setCurrentIndex(8);
     QApplication::processEvents();
     TCardRecordPage& page = *main.cardRecordPage;

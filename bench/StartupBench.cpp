@@ -1,7 +1,7 @@
 // Start-up of the main window on a fresh database and on one seeded at full community size
 // (65,000 owners, 500 property cards, 250 elevators, 500,000 card-issue records): wall time from
 // creating the window to its first paint, and resident memory.
-#include "BenchSeed.h"
+#include "BenchSupport.h"
 #include "DataModule.h"
 #include "DialogRunner.h"
 #include "Forms.h"
@@ -20,15 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-class SilentMessages : public MessageService {
-public:
-    int show(const MessageRequest& r) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(r.text));
-        return mrOk;
-    }
-};
 
 long memoryKb(const char* field)
 {

@@ -2,14 +2,10 @@
 // window on the offscreen platform) against the paced record reader: 240 full blocks, 12,000
 // records, every one named, with 65,000 owners and 500 property-staff cards in the database.
 // Prints the whole time, the line time and the program's own time per block.
-#include "BenchSeed.h"
+#include "BenchSupport.h"
 #include "DataModule.h"
-#include "DialogRunner.h"
-#include "Forms.h"
 #include "LocalConfig.h"
-#include "LoginSession.h"
 #include "MainUnit.h"
-#include "NewDatabase.h"
 #include "ReadCardPage.h"
 #include "RecordReaderSim.h"
 #include "ReportList.h"
@@ -19,20 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <cstdio>
-
-namespace {
-
-class SilentMessages : public MessageService {
-public:
-    int show(const MessageRequest& r) override
-    {
-        std::fprintf(stderr, "box: %s\n", qPrintable(r.text));
-        return mrOk;
-    }
-};
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -40,16 +22,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     LocalConfig::usePath(dir.filePath("vantrel.conf"));
-    NewDatabaseOptions options;
-    options.adminName = QStringLiteral("admin");
-    options.adminPassword = QStringLiteral("admin123");
-    options.comPort = QStringLiteral("COM4");
     const QString path = dir.filePath(QStringLiteral("CardDbase.mdb"));
-    createDatabase(path, options);
-    {
-        TDM4 dm(path);
-        seed(dm, 65000, 500, 250, 0);
-    }
+    createSeededDatabase(path, QStringLiteral("COM4"), 65000, 500, 250, 0);
 
     // Owners 1..65000 and the named property-staff cards 65001..65300, spread over every block.
     RecordReaderSim rec;
@@ -70,15 +44,9 @@ int main(int argc, char* argv[])
 
     TDM4 dm(path);
     DM4 = &dm;
-    LoginUserName = QStringLiteral("admin");
-    LoginUserRight = QStringLiteral("1");
     SilentMessages messages;
-    DialogRunner dialogs;
-    TMainForm main(messages, dialogs);
-    MainForm = &main;
-    main.FormCreate();
-    createForms(&main);
-    main.show();
+    const auto window = openBenchWindow(messages);
+    TMainForm& main = *window;
     main.mpc->setCurrentIndex(0);
     QApplication::processEvents();
 

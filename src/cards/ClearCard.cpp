@@ -20,11 +20,10 @@ QString functionByte7(bool sx2) { return sx2 ? QStringLiteral("11") : QStringLit
 // Both cards answer a result with the same texts under the caption "提示".
 CardFlowTexts switchCardTexts(const QString& success)
 {
-    CardFlowTexts t;
-    t.caption = QStringLiteral("提示");
-    t.results = {success, QStringLiteral("计算机COM口未能打开！"), QStringLiteral("没有检测到IC卡！"),
-                 QStringLiteral("IC卡密码校验错误！"), QStringLiteral("数据写入失败！")};
-    return t;
+    return {.caption = QStringLiteral("提示"),
+            .results = {success, QStringLiteral("计算机COM口未能打开！"), QStringLiteral("没有检测到IC卡！"),
+                        QStringLiteral("IC卡密码校验错误！"), QStringLiteral("数据写入失败！")},
+            .emptyNumber = {}}; // no record is read: never shown
 }
 
 } // namespace

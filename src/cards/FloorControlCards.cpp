@@ -55,11 +55,11 @@ QString minuteHour(const QTime& time)
 
 CardFlowTexts floorCardTexts(const QString& success)
 {
-    CardFlowTexts t;
-    t.caption = QStringLiteral("制卡提示");
-    t.results = {success, QStringLiteral("未检测到读写器!"), QStringLiteral("未检测到有效IC卡！"),
-                 QStringLiteral("IC卡密码校验错误！"), QStringLiteral("信息写入失败！")};
-    return t;
+    // The port failure ends with a half-width "!", the others with a full-width one.
+    return {.caption = QStringLiteral("制卡提示"),
+            .results = {success, QStringLiteral("未检测到读写器!"), QStringLiteral("未检测到有效IC卡！"),
+                        QStringLiteral("IC卡密码校验错误！"), QStringLiteral("信息写入失败！")},
+            .emptyNumber = {}}; // no record is read: never shown
 }
 
 CardFlowOutcome runImageFlow(CardFlowHost& host, const CardFlowTexts& texts,

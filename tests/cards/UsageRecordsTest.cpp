@@ -1,5 +1,6 @@
 // Usage records: decoding, the reading loop against the simulated record reader, and the export.
 #include "CardsFixture.h"
+#include "Eventually.h"
 #include "ReaderCommands.h"
 #include "RecordReaderSim.h"
 #include "RegionalFormat.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
-#include <thread>
 
 using namespace cardtest;
 
@@ -17,17 +17,6 @@ namespace {
 
 using Block = RecordReaderSim::Block;
 
-// The device works on its own thread: waits up to a second for what it should have seen.
-bool eventually(const std::function<bool()>& condition)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // A block of FF (no record) with the given records at its start.
 Block blockOf(std::initializer_list<std::array<std::uint8_t, 5>> records)

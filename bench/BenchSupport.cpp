@@ -1,7 +1,15 @@
-// Benchmark database seeding.
-#include "BenchSeed.h"
+// Benchmark database seeding and the main window for the window benchmarks.
+#include "BenchSupport.h"
 
 #include "DataModule.h"
+#include "DialogRunner.h"
+#include "Forms.h"
+#include "LoginSession.h"
+#include "MainUnit.h"
+#include "NewDatabase.h"
+
+#include <QApplication>
+#include <cstdio>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -50,4 +58,36 @@ void seed(TDM4& dm, int owners, int staff, int elevators, int records)
         q.exec();
     }
     db.commit();
+}
+
+void createSeededDatabase(const QString& path, const QString& comPort, int owners, int staff, int elevators,
+                          int records)
+{
+    NewDatabaseOptions options;
+    options.adminName = QStringLiteral("admin");
+    options.adminPassword = QStringLiteral("admin123");
+    options.comPort = comPort;
+    createDatabase(path, options);
+    TDM4 dm(path);
+    seed(dm, owners, staff, elevators, records);
+}
+
+int SilentMessages::show(const MessageRequest& r)
+{
+    std::fprintf(stderr, "box: %s\n", qPrintable(r.text));
+    return mrOk;
+}
+
+std::unique_ptr<TMainForm> openBenchWindow(MessageService& messages)
+{
+    static DialogRunner dialogs;
+    LoginUserName = QStringLiteral("admin");
+    LoginUserRight = QStringLiteral("1");
+    auto main = std::make_unique<TMainForm>(messages, dialogs);
+    MainForm = main.get();
+    main->FormCreate();
+    createForms(main.get());
+    main->show();
+    QApplication::processEvents();
+    return main;
 }
