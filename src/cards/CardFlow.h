@@ -64,5 +64,6 @@ struct CardFlowOutcome {
 };
 
 // Runs one flow. A failure raised inside a step ends the flow at once and propagates to the
-// caller's error guard; nothing after that step runs.
+// caller's error guard; nothing after that step runs. The progress bar is back at 0 however the
+// flow ends.
 CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps);
