@@ -1,3 +1,4 @@
+// The check-list box: a grid of ticks over a fixed list of items.
 #include "CheckListBox.h"
 
 #include <QCheckBox>

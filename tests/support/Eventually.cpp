@@ -1,3 +1,4 @@
+// The wait for a simulated device.
 #include "Eventually.h"
 
 #include <chrono>
