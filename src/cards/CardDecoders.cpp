@@ -2,8 +2,10 @@
 #include "CardDecoders.h"
 
 #include "CardIO.h"
+#include "ClearCard.h"
 #include "CardLayout.h"
 #include "DevNoCard.h"
+#include "FloorControlCards.h"
 #include "HmdCardImage.h"
 #include "UserCardReadBack.h"
 #include "WyCardImage.h"
@@ -20,7 +22,10 @@ const std::map<int, CardDecoder>& cardDecoders()
     static const std::map<int, CardDecoder> table = {
         {ctDevNo, memoDecoder(&ShowDevNoCard)},
         {ctUser, &ShowUserCard},
+        {ctImmediate, memoDecoder(&ShowImmediateCard)},
+        {ctTimed, memoDecoder(&ShowTimedCard)},
         {ctHmd, memoDecoder(&ShowHmdCard)},
+        {ctClear, memoDecoder(&ShowClearCard)},
         {ctWy, [](const TCinfo& card, CardDecoderHost& host) { ShowWyCard(card, host.operationView(), host.wyCardEditor()); }},
     };
     return table;

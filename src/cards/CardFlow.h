@@ -69,5 +69,6 @@ struct CardFlowOutcome {
 
 // Runs one flow. It begins with GetIniInfo and CheckCardSettings: a wrong setting raises
 // ConvertError before any step runs. A failure raised inside a step ends the flow at once and
-// propagates to the caller's error guard; nothing after that step runs.
+// propagates to the caller's error guard; nothing after that step runs. The progress bar is back
+// at 0 however the flow ends.
 CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps);

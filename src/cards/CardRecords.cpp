@@ -72,20 +72,22 @@ QStringList AddUserCardRecord(const Tuserinfo& info)
     return appendCardRecord(row);
 }
 
-std::vector<TextRow> LoadCardRecordList(std::vector<qint64>* rowIds)
+std::vector<TextRow> LoadCardRecordList(const Filter& filter, std::vector<qint64>* rowIds)
 {
     std::vector<TextRow> rows;
-    const auto total = size_t(DM4->RecordADO.recordCount());
-    rows.reserve(total);
-    if (rowIds) {
+    if (rowIds)
         rowIds->clear();
-        rowIds->reserve(total);
+    if (filter.isEmpty()) {
+        const auto total = size_t(DM4->RecordADO.recordCount());
+        rows.reserve(total);
+        if (rowIds)
+            rowIds->reserve(total);
     }
     const QByteArray valid = shownCancelled(QString()).toUtf8();
     const QByteArray cancelled = shownCancelled(QStringLiteral("0")).toUtf8();
     // Half a million rows: the cells go from the database into the compact list rows as UTF-8,
     // without a QString per cell.
-    DM4->RecordADO.forEachRaw({}, tableColumns(), [&](qint64 rowId, const QByteArrayView* cells, int count) {
+    DM4->RecordADO.forEachRaw(filter, tableColumns(), [&](qint64 rowId, const QByteArrayView* cells, int count) {
         qsizetype bytes = cancelled.size();
         for (int i = 0; i < count; ++i)
             bytes += cells[i].size();
@@ -102,4 +104,39 @@ std::vector<TextRow> LoadCardRecordList(std::vector<qint64>* rowIds)
             rowIds->push_back(rowId);
     });
     return rows;
+}
+
+QString cardRecordSearchColumn(const QString& condition)
+{
+    if (condition == u"用户卡号")
+        return QStringLiteral("卡号");
+    if (condition == u"缴费日期")
+        return QStringLiteral("缴费日期");
+    if (condition == u"持卡人姓名")
+        return QStringLiteral("姓名");
+    return {};
+}
+
+CardRecordKey cardRecordKey(const QStringList& listRow)
+{
+    return {listRow.value(2), listRow.value(0), listRow.value(1)};
+}
+
+int DeleteCardRecords(const std::vector<CardRecordTarget>& targets)
+{
+    std::vector<qint64> rowIds;
+    std::vector<QStringList> keys;
+    for (const CardRecordTarget& t : targets) {
+        if (t.rowId >= 0)
+            rowIds.push_back(t.rowId);
+        else
+            keys.push_back({t.key.cardNo, t.key.date, t.key.time});
+    }
+    int deleted = 0;
+    DM4->transaction([&] {
+        deleted = DM4->RecordADO.removeRowIds(rowIds) +
+                  DM4->RecordADO.removeFirstMatches(
+                      {QStringLiteral("卡号"), QStringLiteral("缴费日期"), QStringLiteral("缴费时间")}, keys);
+    });
+    return deleted;
 }

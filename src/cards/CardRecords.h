@@ -3,6 +3,7 @@
 
 #include "OwnerRecords.h"
 
+#include "TableQuery.h"
 #include "TextRow.h"
 
 #include <QStringList>
@@ -28,6 +29,31 @@ QStringList appendCardRecord(const Record& row);
 // signed-in operator, and returns the list row that shows it.
 QStringList AddUserCardRecord(const Tuserinfo& info);
 
-// Every CardRecord row as a list row, in table order; rowIds, when given, receives the database
-// row of each list row.
-std::vector<TextRow> LoadCardRecordList(std::vector<qint64>* rowIds = nullptr);
+// Every CardRecord row as a list row, in table order; with a filter, the rows whose columns equal
+// the filter's texts exactly (whole texts, bound values). rowIds, when given, receives the
+// database row of each list row.
+std::vector<TextRow> LoadCardRecordList(const Filter& filter = {}, std::vector<qint64>* rowIds = nullptr);
+
+// The table column a search condition of the page "发卡记录" compares ("用户卡号" 卡号,
+// "缴费日期" 缴费日期, "持卡人姓名" 姓名); empty for any other condition.
+QString cardRecordSearchColumn(const QString& condition);
+
+// What identifies a record from its list row: 用户卡号, 发卡日期, 发卡时间.
+struct CardRecordKey {
+    QString cardNo;
+    QString date;
+    QString time;
+};
+CardRecordKey cardRecordKey(const QStringList& listRow);
+
+// One record to delete: the list row's database row when the list knows it, else the first record
+// whose 卡号, 缴费日期 and 缴费时间 equal the key (a row shown after a card was made).
+struct CardRecordTarget {
+    qint64 rowId = -1;
+    CardRecordKey key;
+};
+
+// Deletes every target in order, all in one transaction: every deletion lands or none does (a
+// failure raises DataError). A target whose record is already gone deletes nothing. Returns how
+// many records were deleted.
+int DeleteCardRecords(const std::vector<CardRecordTarget>& targets);

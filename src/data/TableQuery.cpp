@@ -219,6 +219,40 @@ void TableQuery::remove(const Record& row)
     exec(q, m_table);
 }
 
+int TableQuery::removeFirstMatches(const QStringList& columns, const std::vector<QStringList>& valueSets)
+{
+    Filter shape;
+    for (const QString& c : columns)
+        shape.append({c, QString()});
+    const QString table = quoteIdentifier(m_table);
+    QSqlQuery q(db());
+    if (!q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE rowid = (SELECT rowid FROM ") + table +
+                   whereClause(shape) + QStringLiteral(" ORDER BY rowid LIMIT 1)")))
+        fail(q, m_table);
+    int removed = 0;
+    for (const QStringList& values : valueSets) {
+        for (int i = 0; i < columns.size(); ++i)
+            q.bindValue(i, values.value(i));
+        exec(q, m_table);
+        removed += q.numRowsAffected();
+    }
+    return removed;
+}
+
+int TableQuery::removeRowIds(const std::vector<qint64>& rowIds)
+{
+    QSqlQuery q(db());
+    if (!q.prepare(QStringLiteral("DELETE FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?")))
+        fail(q, m_table);
+    int removed = 0;
+    for (const qint64 id : rowIds) {
+        q.bindValue(0, id);
+        exec(q, m_table);
+        removed += q.numRowsAffected();
+    }
+    return removed;
+}
+
 void TableQuery::editFirst(const std::function<void(Record&)>& change)
 {
     Record row = findFirst().value_or(newRecord());

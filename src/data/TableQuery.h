@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Column = value conditions, joined by " and ".
 using Filter = QList<QPair<QString, QString>>;
@@ -73,6 +74,16 @@ public:
 
     // Deletes this one row.
     void remove(const Record& row);
+
+    // For each value set in order: deletes the first row (in table order) whose columns equal
+    // those values, if there is one. One prepared statement serves every set, so thousands of
+    // deletions stay fast; run it inside DM4->transaction for all-or-nothing. Returns how many
+    // rows were deleted.
+    int removeFirstMatches(const QStringList& columns, const std::vector<QStringList>& valueSets);
+
+    // Deletes the rows with these row ids (those still there), with one prepared statement; run it
+    // inside DM4->transaction for all-or-nothing. Returns how many rows were deleted.
+    int removeRowIds(const std::vector<qint64>& rowIds);
 
     // Settings tables: the first row, edited in place, or inserted when the table is empty.
     void editFirst(const std::function<void(Record&)>& change);

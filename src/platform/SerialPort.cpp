@@ -25,15 +25,20 @@ speed_t speedOf(int baud)
     }
 }
 
-// Waits up to ms for the descriptor to become readable.
-bool waitReadable(int fd, int ms)
+enum class Wait { Timeout, Readable, HungUp };
+
+// Waits up to ms for the descriptor to become readable. A line that hung up (an unplugged
+// adapter, a closed pseudo-terminal) or reports an error says so at once.
+Wait waitReadable(int fd, int ms)
 {
     pollfd p{fd, POLLIN, 0};
     for (;;) {
         const int r = ::poll(&p, 1, ms);
         if (r < 0 && errno == EINTR)
             continue;
-        return r > 0 && (p.revents & POLLIN);
+        if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            return Wait::HungUp;
+        return r > 0 && (p.revents & POLLIN) ? Wait::Readable : Wait::Timeout;
     }
 }
 
@@ -77,6 +82,7 @@ SerialPort::OpenResult SerialPort::open(const QString& device, int baud)
     }
     m_fd = fd;
     m_baud = baud;
+    m_lost = false;
     m_pending.clear();
 
     termios t{};
@@ -155,7 +161,10 @@ void SerialPort::fill()
         }
         if (n < 0 && errno == EINTR)
             continue;
-        break; // EAGAIN: nothing more for now; 0 or an error: nothing to read
+        // EAGAIN or 0: nothing more for now. Any other error (EIO) means the line is gone.
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            m_lost = true;
+        break;
     }
 }
 
@@ -172,13 +181,15 @@ int SerialPort::waitQueued(int count, std::chrono::milliseconds budget)
     const auto deadline = Clock::now() + budget;
     for (;;) {
         const int q = queued();
-        if (q >= count || m_pending.size() >= QueueSize || m_fd < 0)
+        if (q >= count || m_pending.size() >= QueueSize || m_fd < 0 || m_lost)
             return q;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return q;
-        // A hung-up line reports readable without data; do not spin on it.
-        if (waitReadable(m_fd, int(left)) && queued() == q)
+        const Wait w = waitReadable(m_fd, int(left));
+        if (w == Wait::HungUp && queued() == q)
+            m_lost = true;
+        else if (w == Wait::Readable && queued() == q)
             ::usleep(1000);
     }
 }
@@ -199,6 +210,8 @@ int SerialPort::write(const std::uint8_t* data, int size)
             if (::poll(&p, 1, 1000) <= 0)
                 break;
         } else {
+            if (n < 0)
+                m_lost = true;
             break;
         }
     }
@@ -223,9 +236,12 @@ int SerialPort::read(std::uint8_t* into, int count)
         if (got >= count)
             return got;
         const auto quiet = std::chrono::ceil<std::chrono::milliseconds>(lastByte + InterByteGap - Clock::now()).count();
-        if (quiet <= 0)
+        if (quiet <= 0 || m_lost)
             return got;
-        if (waitReadable(m_fd, int(quiet)) && queued() == 0)
+        const Wait w = waitReadable(m_fd, int(quiet));
+        if (w == Wait::HungUp && queued() == 0)
+            m_lost = true;
+        else if (w == Wait::Readable && queued() == 0)
             ::usleep(1000);
     }
 }

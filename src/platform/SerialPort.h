@@ -32,6 +32,9 @@ public:
     OpenResult open(const QString& device, int baud);
     void close();
     bool isOpen() const { return m_fd >= 0; }
+    // The line hung up or failed (an unplugged adapter): waits and reads return at once from
+    // then on, with what they have, until the port is opened again.
+    bool lineLost() const { return m_lost; }
     int baud() const { return m_baud; }
 
     // Discards what was received and not read, and what was written and not sent.
@@ -59,5 +62,6 @@ private:
 
     int m_fd = -1;
     int m_baud = 0;
+    bool m_lost = false;
     QByteArray m_pending; // received bytes taken off the descriptor but not yet read
 };

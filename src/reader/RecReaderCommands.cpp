@@ -20,8 +20,19 @@ bool RecReaderCheck()
 
 int RecReaderReadBlock(RecordBlockData& block, int n)
 {
+    RecReaderRequestBlock(n);
+    return RecReaderBlockReply(block);
+}
+
+void RecReaderRequestBlock(int n)
+{
     const auto frame = RecReaderFrame(n);
-    const int q = ComExchange(frame.data(), int(frame.size()), 255, 46, false, 256);
+    ComSend(frame.data(), int(frame.size()));
+}
+
+int RecReaderBlockReply(RecordBlockData& block)
+{
+    const int q = ComAwaitReply(255, 46, 256);
     if (q == 0)
         return ReaderNoReply;
     if (q < 22) {

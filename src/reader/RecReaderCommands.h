@@ -18,3 +18,9 @@ bool RecReaderCheck();
 // carries one; 102 (ReaderShortReply) for any other reply that did not deliver the block. On
 // every non-zero result block is left as it was.
 int RecReaderReadBlock(RecordBlockData& block, int n);
+
+// RecReaderReadBlock in two halves, so that a caller reading many blocks can work on one block
+// while the next is on the line: send the request for block n, later take its reply (the same
+// wait, judging and results as RecReaderReadBlock).
+void RecReaderRequestBlock(int n);
+int RecReaderBlockReply(RecordBlockData& block);

@@ -38,6 +38,7 @@ struct UnitState {
     int portNumber = 0;
     QString frameLog; // empty: no log
     SleepHook sleepHook;
+    bool held = false;
 };
 
 UnitState& state()
@@ -94,6 +95,10 @@ void logLine(const QString& what)
 int openAt(int port, int baud)
 {
     UnitState& s = state();
+    if (s.held) {
+        logLine(QStringLiteral("OPEN COM%1 refused: the port is held").arg(port));
+        return ComNotOpened;
+    }
     s.pollMs = LocalConfig::number(QStringLiteral("reader/pollMs"), DefaultPollMs, 1, 1000);
     s.frameLog = LocalConfig::value(QStringLiteral("reader/frameLog")).toString();
     s.portNumber = port;
@@ -120,9 +125,13 @@ int openAt(int port, int baud)
 int OpenCom(int port) { return openAt(port, 9600); }
 int OpenCom19200(int port) { return openAt(port, 19200); }
 
+ComHold::ComHold() { state().held = true; }
+ComHold::~ComHold() { state().held = false; }
+bool ComIsHeld() { return state().held; }
+
 void CloseCom()
 {
-    if (!comHandle().isOpen())
+    if (state().held || !comHandle().isOpen())
         return;
     comHandle().close();
     logLine(QStringLiteral("CLOSE"));
@@ -154,20 +163,25 @@ int ReplyPollMs() { return state().pollMs; }
 
 void ComSend(const std::uint8_t* frame, int size)
 {
+    // Whatever waits in the input queue now (noise, the tail of an earlier reply, a reply that
+    // came too late) belongs to no request: left there, it would shift this request's reply and
+    // every one after it.
+    comHandle().purgeInput();
     comHandle().write(frame, size);
     logLine(QStringLiteral("TX ") + loggedFrame(frame, size));
 }
 
 int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bool purgeFirst, int readCount)
 {
-    SerialPort& port = comHandle();
-    // Whatever waits in the input queue now (noise, the tail of an earlier reply, a reply that
-    // came too late) belongs to no request: left there, it would shift this reply and every one
-    // after it.
-    port.purgeInput();
     if (purgeFirst)
-        port.purgeOutput();
+        comHandle().purgeOutput();
     ComSend(frame, size);
+    return ComAwaitReply(minReply, polls, readCount);
+}
+
+int ComAwaitReply(int minReply, int polls, int readCount)
+{
+    SerialPort& port = comHandle();
     const auto budget = std::chrono::milliseconds(std::int64_t(polls) * state().pollMs);
     ComRxQueued = port.waitQueued(minReply, budget);
     if (ComRxQueued > 0) {

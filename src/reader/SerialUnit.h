@@ -25,9 +25,22 @@ inline constexpr int ComSettingsRefused = 3; // opened, line settings refused; C
 int OpenCom(int port);
 // The same at 19200 baud (the record reader).
 int OpenCom19200(int port);
-// Closes the port; no effect when none is open.
+// Closes the port; no effect when none is open, or while a ComHold keeps it.
 void CloseCom();
 bool ComIsOpen();
+
+// Keeps the open port for one long operation (the usage-record reading lets the window run
+// meanwhile): while it lives, every OpenCom / OpenCom19200 is refused with ComNotOpened and
+// CloseCom leaves the port alone, so no second operation can take or close the port. The hold
+// ends with the holder's scope; the holder then closes the port itself.
+class ComHold {
+public:
+    ComHold();
+    ~ComHold();
+    ComHold(const ComHold&) = delete;
+    ComHold& operator=(const ComHold&) = delete;
+};
+bool ComIsHeld();
 
 // Closes the port when the operation that opened it ends, whichever way it ends.
 class ComSession {
@@ -60,5 +73,9 @@ int ReplyPollMs();
 // Returns ComRxQueued.
 int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bool purgeFirst, int readCount = 0);
 
-// Writes a frame and waits for nothing.
+// Discards the input queued so far (it answers no request) and writes a frame; waits for nothing.
 void ComSend(const std::uint8_t* frame, int size);
+
+// The second half of ComExchange, for a caller that sent its frame earlier (and did other work
+// while the reply was on the line): the same wait and read. Returns ComRxQueued.
+int ComAwaitReply(int minReply, int polls, int readCount = 0);

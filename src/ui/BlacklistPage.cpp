@@ -1,5 +1,6 @@
 // Page 黑名单.
 #include "BlacklistPage.h"
+#include "PictureButton.h"
 
 #include "CardLists.h"
 #include "ErrorGuard.h"
@@ -43,22 +44,14 @@ ReportList* ownerList(const char* name)
     return list;
 }
 
-QPushButton* pictureButton(const char* name, const char* theme, QStyle::StandardPixmap fallback, const QString& tip)
-{
-    QPushButton* button = namedButton(name, QString());
-    button->setIcon(pictureIcon(theme, fallback));
-    button->setToolTip(tip);
-    return button;
-}
-
 } // namespace
 
 TBlacklistPage::TBlacklistPage(TMainForm& main, QWidget* parent)
     : QWidget(parent), spSkinExPanel11(new RollPanel(QStringLiteral("spSkinExPanel11"), QStringLiteral("搜索"))),
       HMDSearchtj(named(new QComboBox, "HMDSearchtj")), HMDSearchCon(named(new QLineEdit, "HMDSearchCon")),
-      spSkinButton17(pictureButton("spSkinButton17", "edit-find", QStyle::SP_FileDialogContentsView,
+      spSkinButton17(makePictureButton("spSkinButton17", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
                                    QStringLiteral("搜索"))),
-      refreshhmdKZQ(pictureButton("refreshhmdKZQ", "view-refresh", QStyle::SP_BrowserReload, QStringLiteral("刷新"))),
+      refreshhmdKZQ(makePictureButton("refreshhmdKZQ", QStringLiteral("view-refresh"), QStyle::SP_BrowserReload, QStringLiteral("刷新"))),
       spSkinExPanel9(new RollPanel(QStringLiteral("spSkinExPanel9"), QStringLiteral("电梯列表"))),
       spSkinListViewKZQ(new ReportList(QStringLiteral("spSkinListViewKZQ"),
                                        {QStringLiteral("电梯编号"), QStringLiteral("电梯名称")})),

@@ -1,5 +1,6 @@
 // Page 电梯编号.
 #include "ElevatorPage.h"
+#include "PictureButton.h"
 
 #include "DeviceRecords.h"
 #include "ErrorGuard.h"
@@ -22,11 +23,6 @@
 namespace {
 
 const QString Hint = QStringLiteral("提示");
-
-QIcon themed(const QWidget& w, const char* name, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(name), w.style()->standardIcon(fallback));
-}
 
 } // namespace
 
@@ -54,10 +50,8 @@ TElevatorPage::TElevatorPage(TMainForm& main, QWidget* parent)
     devseacbb->addItems({QStringLiteral("楼宇名称"), QStringLiteral("设备编号")});
     devseacbb->setPlaceholderText(QStringLiteral("设置卡编号"));
     devseacbb->setCurrentIndex(-1);
-    spSkinButton14->setIcon(themed(*this, "edit-find", QStyle::SP_FileDialogContentsView));
-    spSkinButton14->setToolTip(QStringLiteral("搜索"));
-    spSkinButton15->setIcon(themed(*this, "view-refresh", QStyle::SP_BrowserReload));
-    spSkinButton15->setToolTip(QStringLiteral("刷新"));
+    setPicture(*spSkinButton14, QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView, QStringLiteral("搜索"));
+    setPicture(*spSkinButton15, QStringLiteral("view-refresh"), QStyle::SP_BrowserReload, QStringLiteral("刷新"));
 
     auto* search = new RollPanel(QStringLiteral("spSkinExPanel4"), QStringLiteral("搜索"));
     auto* searchRow = new QHBoxLayout;
@@ -97,7 +91,7 @@ TElevatorPage::TElevatorPage(TMainForm& main, QWidget* parent)
 
 void TElevatorPage::addElevatorItem(const QString& name, qint64 rowId)
 {
-    auto* item = new QListWidgetItem(themed(*this, "go-up", QStyle::SP_ArrowUp), name);
+    auto* item = new QListWidgetItem(pictureIcon(QStringLiteral("go-up"), QStyle::SP_ArrowUp), name);
     item->setData(Qt::UserRole, rowId);
     devinfolist->addItem(item);
 }

@@ -5,6 +5,7 @@
 #include "CardRecordPage.h"
 #include "CardIO.h"
 #include "CardRecords.h"
+#include "ClearCard.h"
 #include "ClearCardPage.h"
 #include "DataModule.h"
 #include "ElevatorPage.h"
@@ -16,6 +17,7 @@
 #include "LoginSession.h"
 #include "MainDecoderHost.h"
 #include "OdbcSource.h"
+#include "MainCardHost.h"
 #include "PortSearch.h"
 #include "OwnerPage.h"
 #include "PageControl.h"
@@ -53,15 +55,15 @@ TMainForm::TMainForm(MessageService& messages, DialogRunner& dialogs, QWidget* p
     auto* pages = new PageControl(this);
     mpc = pages;
     mpc->setObjectName(QStringLiteral("mpc"));
-    readCardPage = new TReadCardPage;
+    readCardPage = new TReadCardPage(*this);
     localConfigPage = new TLocalConfigPage;
     elevatorPage = new TElevatorPage(*this);
     ownerPage = new TOwnerPage(*this);
     propertyPage = new TPropertyPage(*this);
     blacklistPage = new TBlacklistPage(*this);
-    floorControlPage = new TFloorControlPage;
-    clearCardPage = new TClearCardPage;
-    cardRecordPage = new TCardRecordPage;
+    floorControlPage = new TFloorControlPage(*this);
+    clearCardPage = new TClearCardPage(*this);
+    cardRecordPage = new TCardRecordPage(*this);
     mpc->addTab(readCardPage, QStringLiteral("读卡信息"));
     mpc->addTab(localConfigPage, QStringLiteral("本地配置"));
     mpc->addTab(elevatorPage, QStringLiteral("电梯编号"));
@@ -168,6 +170,45 @@ void TMainForm::connectSettingsPage()
     // The switches store their state on every change of the tick, the program's own included.
     connect(page->sx1, &QCheckBox::toggled, this, ErrorGuard::guarded([this] { sx1Click(); }));
     connect(page->sx2, &QCheckBox::toggled, this, ErrorGuard::guarded([this] { sx2Click(); }));
+    connect(page->makefunCard, &QPushButton::clicked, this, ErrorGuard::guarded([this] { makefunCardClick(); }));
+}
+
+void TMainForm::makefunCardClick()
+{
+    MainCardHost host(*this);
+    MakeFunctionCard(host, localConfigPage->sx1->isChecked(), localConfigPage->sx2->isChecked());
+}
+
+TMainForm::PortOperationScope::PortOperationScope(TMainForm& main) : m_main(main)
+{
+    m_main.m_portOperation = true;
+    m_main.m_stopPortOperation = false;
+    std::vector<QWidget*> off{m_main.mpc->tabBar()};
+    for (int i = 0; i < m_main.mpc->count(); ++i)
+        if (m_main.mpc->widget(i) != m_main.readCardPage)
+            off.push_back(m_main.mpc->widget(i));
+    for (QPushButton* b : m_main.readCardPage->findChildren<QPushButton*>())
+        if (b->objectName() != u"spSkinButton32") // 清空内容 stays live
+            off.push_back(b);
+    for (QWidget* w : off)
+        if (w->isEnabled()) {
+            w->setEnabled(false);
+            m_disabled.emplace_back(w);
+        }
+    if (m_main.m_hotKey) {
+        m_hotKeyWasEnabled = m_main.m_hotKey->isEnabled();
+        m_main.m_hotKey->setEnabled(false);
+    }
+}
+
+TMainForm::PortOperationScope::~PortOperationScope()
+{
+    for (const QPointer<QWidget>& w : m_disabled)
+        if (w)
+            w->setEnabled(true);
+    if (m_main.m_hotKey)
+        m_main.m_hotKey->setEnabled(m_hotKeyWasEnabled);
+    m_main.m_portOperation = false;
 }
 
 void TMainForm::connectReadCardPage()
@@ -252,7 +293,7 @@ void TMainForm::sx2Click()
 void TMainForm::LoadCardRecordList()
 {
     std::vector<qint64> rowIds;
-    std::vector<TextRow> rows = ::LoadCardRecordList(&rowIds);
+    std::vector<TextRow> rows = ::LoadCardRecordList({}, &rowIds);
     spSkinListView1->items().setRows(std::move(rows), std::move(rowIds));
 }
 
@@ -287,6 +328,9 @@ void TMainForm::FormShow()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A running port operation ends after its current step and closes the port.
+    if (m_portOperation)
+        m_stopPortOperation = true;
     // The hot key is given up with the window.
     delete m_hotKey;
     m_hotKey = nullptr;
@@ -326,7 +370,15 @@ void TMainForm::setProgress(int position)
 
 void TMainForm::appendMemo(const QString& line) { iccontent->appendPlainText(line); }
 
-void TMainForm::processEvents() { QApplication::processEvents(); }
+void TMainForm::processEvents()
+{
+    // The window gets a turn at most about sixty times a second: enough to repaint and to answer
+    // the operator, without laying out and painting the list again after every record.
+    if (m_eventTurn.isValid() && m_eventTurn.elapsed() < 16)
+        return;
+    QApplication::processEvents();
+    m_eventTurn.start();
+}
 
 void TMainForm::spSkinButton31Click() { ChangeCardKeyOperation(spsm1, operationView()); }
 

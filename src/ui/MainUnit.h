@@ -6,7 +6,10 @@
 #include "MessageService.h"
 #include "OperationView.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
@@ -89,6 +92,7 @@ public:
     void spSkinButton32Click();  // 读卡信息: 清空内容
     void sx1Click();
     void sx2Click();
+    void makefunCardClick(); // 功能配置: 制卡
     void Testallserial();
 
     // Handlers no control invokes, kept with the window.
@@ -105,6 +109,24 @@ public:
     static QString PBytesToBase64Str(const QByteArray& bytes, int count);
     void sortListByColumn(ReportList* list, int column);
     static void spSkinExPanel5DblClick(RollPanel& panel);
+
+    // One long port operation (the usage-record reading) at a time: while a scope lives, the page
+    // tabs, the other pages, the read-card page's buttons except 清空内容 and Alt+F8 are disabled;
+    // the scope restores them whichever way the operation ends.
+    class PortOperationScope {
+    public:
+        explicit PortOperationScope(TMainForm& main);
+        ~PortOperationScope();
+        PortOperationScope(const PortOperationScope&) = delete;
+        PortOperationScope& operator=(const PortOperationScope&) = delete;
+
+    private:
+        TMainForm& m_main;
+        std::vector<QPointer<QWidget>> m_disabled;
+        bool m_hotKeyWasEnabled = false;
+    };
+    // True once the window was closed while a port operation ran: it stops after its current step.
+    bool portOperationStopRequested() const { return m_stopPortOperation; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -125,6 +147,9 @@ private:
     MessageService& m_messages;
     DialogRunner& m_dialogs;
     QShortcut* m_hotKey = nullptr;
+    QElapsedTimer m_eventTurn; // when processEvents last let the window run
+    bool m_portOperation = false;
+    bool m_stopPortOperation = false;
     int Value1 = 0;
 };
 

@@ -1,7 +1,14 @@
 #include "PictureButton.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QPushButton>
+
+QIcon pictureIcon(const QString& themeIcon, QStyle::StandardPixmap fallback)
+{
+    QIcon icon = QIcon::fromTheme(themeIcon);
+    return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
+}
 
 void setPicture(QAbstractButton& button, const QString& themeIcon, QStyle::StandardPixmap fallback,
                 const QString& tooltip)

@@ -5,9 +5,13 @@
 #include <QStyle>
 
 class QAbstractButton;
+class QIcon;
 class QPushButton;
 class QString;
 class QWidget;
+
+// The desktop theme's icon themeIcon, else the current style's fallback.
+QIcon pictureIcon(const QString& themeIcon, QStyle::StandardPixmap fallback);
 
 // Gives button the theme icon themeIcon, else the current style's fallback, and the tooltip.
 void setPicture(QAbstractButton& button, const QString& themeIcon, QStyle::StandardPixmap fallback,

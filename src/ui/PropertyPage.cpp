@@ -1,5 +1,6 @@
 // Page 物业卡.
 #include "PropertyPage.h"
+#include "PictureButton.h"
 
 #include "DataModule.h"
 #include "ErrorGuard.h"
@@ -51,10 +52,8 @@ TPropertyPage::TPropertyPage(TMainForm& main, QWidget* parent)
         wysearchtj->addItem(QString::fromUtf8(item));
     wysearchtj->setEditable(false);
     wysearchtj->setCurrentIndex(1); // "持卡人姓名"
-    spSkinButton8->setIcon(pictureIcon("edit-find", QStyle::SP_FileDialogContentsView));
-    spSkinButton8->setToolTip(QStringLiteral("搜索"));
-    spSkinButton36->setIcon(pictureIcon("view-refresh", QStyle::SP_BrowserReload));
-    spSkinButton36->setToolTip(QStringLiteral("刷新"));
+    setPicture(*spSkinButton8, QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView, QStringLiteral("搜索"));
+    setPicture(*spSkinButton36, QStringLiteral("view-refresh"), QStyle::SP_BrowserReload, QStringLiteral("刷新"));
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("搜索条件")));
     search->addWidget(wysearchtj);

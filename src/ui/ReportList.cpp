@@ -210,6 +210,20 @@ void ReportModel::removeRowAt(int r)
     endRemoveRows();
 }
 
+void ReportModel::removeRows(const std::vector<bool>& remove)
+{
+    beginResetModel();
+    size_t kept = 0;
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        if (r >= remove.size() || !remove[r]) {
+            if (kept != r)
+                m_rows[kept] = std::move(m_rows[r]);
+            ++kept;
+        }
+    m_rows.resize(kept);
+    endResetModel();
+}
+
 void ReportModel::setRow(int r, const QStringList& cells)
 {
     m_rows[size_t(r)].text = TextRow(cells);

@@ -52,6 +52,8 @@ public:
     void setRows(std::vector<QStringList>&& rows, std::vector<qint64>&& rowIds = {});
     void setRows(std::vector<TextRow>&& rows, std::vector<qint64>&& rowIds = {});
     void removeRowAt(int row);
+    // Removes every row whose flag is set, in one pass; the other rows keep their order and ticks.
+    void removeRows(const std::vector<bool>& remove);
     void setRow(int row, const QStringList& cells);
     QStringList row(int row) const;
     QString cell(int row, int column) const;

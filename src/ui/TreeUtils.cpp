@@ -1,5 +1,6 @@
 // Tree view over a self-referencing table.
 #include "TreeUtils.h"
+#include "PictureButton.h"
 
 #include "Record.h"
 
@@ -14,19 +15,14 @@ namespace {
 
 constexpr int DataRole = Qt::UserRole;
 
-QIcon themed(const char* name, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
-}
-
 // Picture 0 for the root; 1, and 2 while selected, for the other nodes.
 QIcon treeIcon(bool root)
 {
     if (root)
-        return themed("folder-home", QStyle::SP_DirHomeIcon);
+        return pictureIcon(QStringLiteral("folder-home"), QStyle::SP_DirHomeIcon);
     QIcon icon;
-    const QIcon normal = themed("folder", QStyle::SP_DirClosedIcon);
-    const QIcon selected = themed("folder-open", QStyle::SP_DirOpenIcon);
+    const QIcon normal = pictureIcon(QStringLiteral("folder"), QStyle::SP_DirClosedIcon);
+    const QIcon selected = pictureIcon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon);
     for (const QSize& size : normal.availableSizes())
         icon.addPixmap(normal.pixmap(size), QIcon::Normal);
     for (const QSize& size : selected.availableSizes())

@@ -3,8 +3,6 @@
 
 #include "ErrorGuard.h"
 
-#include <QApplication>
-#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -24,12 +22,6 @@ W* named(W* widget, const char* objectName)
     return widget;
 }
 
-// The picture of an image-only button: the desktop theme's icon, else the style's own.
-inline QIcon pictureIcon(const char* themeName, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
-}
-
 // Runs page's handler on each click of button, inside the error guard.
 template <typename Page>
 void onClick(QPushButton* button, Page* page, void (Page::*handler)())
@@ -46,3 +38,4 @@ inline QLineEdit* namedEdit(const char* objectName, int maxLength = 32767, const
     e->setMaxLength(maxLength);
     return e;
 }
+

@@ -1,5 +1,6 @@
 // The fields and checks both property-card dialogs share.
 #include "WyCardDialog.h"
+#include "PictureButton.h"
 
 #include "ErrorGuard.h"
 #include "MainUnit.h"
@@ -56,7 +57,7 @@ void limit(QLineEdit* edit, int maxLength, const QString& allowed = {})
 QPushButton* speedButton(const char* name, const QString& caption, const char* theme, QStyle::StandardPixmap fallback)
 {
     QPushButton* b = namedButton(name, caption);
-    b->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), QApplication::style()->standardIcon(fallback)));
+    b->setIcon(pictureIcon(QString::fromLatin1(theme), fallback));
     b->setAutoDefault(false);
     return b;
 }

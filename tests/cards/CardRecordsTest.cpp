@@ -71,7 +71,7 @@ TEST_F(CardRecordsTest, OwnerRowInFullAndItsListRow)
 
     // The loaded list shows the same rows, in table order, each with its database row.
     std::vector<qint64> rowIds;
-    const auto rows = LoadCardRecordList(&rowIds);
+    const auto rows = LoadCardRecordList({}, &rowIds);
     ASSERT_EQ(rows.size(), 5u);
     ASSERT_EQ(rowIds.size(), 5u);
     for (size_t i = 0; i < rows.size(); ++i)

@@ -117,7 +117,7 @@ TEST(DevNoCardFlow, AValueThatIsNotANumberStopsBeforeThePortOpens)
     EXPECT_THROW(MakeDevNoCard(host, device, {}), ConvertError);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(DevInfo.conno, QStringLiteral("abc")); // the record of this make action
-    EXPECT_EQ(host.progress, 20);
+    EXPECT_EQ(host.progress, 0); // every flow ends with the bar at 0, a failing one too
     EXPECT_TRUE(sim.received().empty());
     EXPECT_TRUE(host.scripted.shown().isEmpty());
 }

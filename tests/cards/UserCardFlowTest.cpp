@@ -70,11 +70,15 @@ TEST(CardFlowShape, FailureInsideAStepEndsTheFlow)
     RecordingHost host;
     bool recorded = false;
     CardFlowSteps steps;
-    steps.buildAndWrite = [](const Tiniinfo&) -> int { throw ConvertError(QStringLiteral("bad")); };
+    steps.buildAndWrite = [&](const Tiniinfo&) -> int {
+        host.setProgress(60);
+        throw ConvertError(QStringLiteral("bad"));
+    };
     steps.addRecord = [&] { recorded = true; };
     EXPECT_THROW(runCardFlow(host, userCardTexts(), steps), ConvertError);
     EXPECT_TRUE(host.scripted.shown().isEmpty());
     EXPECT_FALSE(recorded);
+    EXPECT_EQ(host.progress, 0);
 }
 
 // A wrong setting in the settings row or the local settings: every flow stops before its first

@@ -67,14 +67,3 @@ Bytes bytesOf(const char* hex)
     out.assign(b.begin(), b.end());
     return out;
 }
-
-bool eventually(const std::function<bool()>& condition)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}

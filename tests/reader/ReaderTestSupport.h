@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CardIO.h"
+#include "Eventually.h"
 #include "LocalConfig.h"
 #include "CardReaderSim.h"
 #include "OperationView.h"
@@ -65,10 +66,6 @@ protected:
 private:
     SleepHook m_previousSleep;
 };
-
-// The device answers on its own thread: waits up to a second for what it should have seen
-// (a beep is sent without waiting for a reply, so the operation may end before it arrives).
-bool eventually(const std::function<bool()>& condition);
 
 // "0102..." -> the bytes.
 Bytes bytesOf(const char* hex);

@@ -190,3 +190,19 @@ TEST(DelayMs, ZeroReturnsAtOnce)
     DelayMs(20);
     EXPECT_GE(steady_clock::now() - t0, milliseconds(20));
 }
+
+TEST_F(SerialUnitTest, AHungUpLineEndsEveryWaitAtOnce)
+{
+    SerialPort port;
+    ASSERT_EQ(port.open(sim->path(), 9600), SerialPort::OpenResult::Ok);
+    sim->hangUp();
+    std::uint8_t buf[16];
+    // Without the hang-up each of these would wait out its whole budget.
+    EXPECT_LT(timeOf([&] {
+                  EXPECT_EQ(port.waitQueued(9, milliseconds(2000)), 0);
+                  EXPECT_EQ(port.read(buf, 16), 0);
+                  EXPECT_EQ(port.waitQueued(9, milliseconds(2000)), 0);
+              }),
+              milliseconds(500));
+    EXPECT_TRUE(port.lineLost());
+}

@@ -191,3 +191,37 @@ TEST_F(ReadCardPageTest, CopiedOwnerCardRewrittenFromTheDialogOnly)
 }
 
 } // namespace
+
+namespace {
+
+// Every card type with a read-back reaches its own decoder from the page (a type without one, the
+// function card, shows its result line alone).
+TEST_F(ReadCardPageTest, EachCardTypeReachesItsDecoder)
+{
+    struct Case {
+        const char* type;
+        const char* firstLine; // nullptr: no decoder
+    };
+    const Case cases[] = {
+        {"04", "读取的IC卡为：立即管控卡"}, {"05", "读取的IC卡为：定时管控卡"}, {"06", "读取的IC卡为：黑名单卡"},
+        {"08", "读取的IC卡为：清零卡"},     {"09", nullptr},
+    };
+    open();
+    for (const Case& c : cases) {
+        main->iccontent->clear();
+        SimCard card;
+        card.blocks[size_t(cardBlock(0))] = bytes(QStringLiteral("0100FF44") + QString::fromLatin1(c.type) + QString(22, u'F'));
+        sim.insertCard(card);
+        read();
+        const QStringList lines = memoLines();
+        ASSERT_GE(lines.size(), 2) << c.type;
+        EXPECT_EQ(lines.value(1), QStringLiteral("读卡信息成功！")) << c.type;
+        if (c.firstLine)
+            EXPECT_EQ(lines.value(2), QString::fromUtf8(c.firstLine)) << c.type;
+        else
+            EXPECT_EQ(lines.mid(2), (QStringList{"", ""})) << c.type;
+    }
+    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+}
+
+} // namespace

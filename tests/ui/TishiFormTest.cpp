@@ -52,7 +52,7 @@ TEST_F(TishiFormTest, ClockBoxesResultsAndFailures)
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(cardRequests(), requests);
 
-    // A controller number that is not a number: the error box, no write, progress 20, still open.
+    // A controller number that is not a number: the error box, no write, progress back at 0, still open.
     tishi().show();
     TDeviceinfo bad = elevator(QStringLiteral("abc"));
     bad.ConName = QStringLiteral("2号梯");
@@ -60,7 +60,7 @@ TEST_F(TishiFormTest, ClockBoxesResultsAndFailures)
     tishi().spSkinButton1->click();
     EXPECT_EQ(messages.errors().size(), 1);
     EXPECT_EQ(cardRequests(), requests);
-    EXPECT_EQ(main->ProgressBar1->value(), 20);
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
     EXPECT_TRUE(tishi().isVisible());
     // The same for an elevator whose row went away behind the list.
     tishi().setSelectedElevator([] { return QStringLiteral("已删除"); });

@@ -79,6 +79,13 @@ void PtyDevice::stop()
     m_thread.join();
 }
 
+void PtyDevice::hangUp()
+{
+    m_hangUp = true;
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(m_wake[1], &c, 1);
+}
+
 std::vector<Bytes> PtyDevice::received() const
 {
     std::lock_guard lock(m_mutex);
@@ -139,6 +146,19 @@ void PtyDevice::run()
     Bytes buffer;
     Clock::time_point firstByte{};
     while (!m_stop) {
+        if (m_hangUp && m_master >= 0) {
+            // The master side is closed on this thread, which is the only one that uses it.
+            ::close(m_master);
+            m_master = -1;
+        }
+        if (m_master < 0) {
+            pollfd wake{m_wake[0], POLLIN, 0};
+            ::poll(&wake, 1, -1);
+            char drain[16];
+            while (::read(m_wake[0], drain, sizeof drain) > 0) {
+            }
+            continue;
+        }
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         // A frame left incomplete for 100 ms is line noise.
         const int timeout = buffer.empty() ? -1 : 100;

@@ -30,6 +30,10 @@ public:
     void setPaced(bool paced) { m_paced = paced; }
     bool paced() const { return m_paced; }
 
+    // Unplugs the device: its side of the line closes, so the program's port reports a hang-up
+    // (reads fail with an I/O error) until the device is destroyed.
+    void hangUp();
+
     // Every complete frame received, in order.
     std::vector<Bytes> received() const;
     // How many times stray bytes were put on the line after a delay (putStrayAfterReply).
@@ -70,6 +74,7 @@ private:
     QString m_path;
     std::atomic<bool> m_paced{false};
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_hangUp{false};
     std::vector<Bytes> m_received;
     std::optional<std::pair<Bytes, std::chrono::milliseconds>> m_stray; // guarded by m_mutex
     std::atomic<int> m_straysSent{0};

@@ -1,6 +1,10 @@
 // The simulated record reader's protocol.
 #include "RecordReaderSim.h"
 
+namespace {
+constexpr std::uint8_t BeepCommand = 0x18; // the reader-writer's beep
+} // namespace
+
 RecordReaderSim::RecordReaderSim() : PtyDevice(19200)
 {
     Block empty;
@@ -41,11 +45,23 @@ int RecordReaderSim::checks() const
     return m_checks;
 }
 
-// FE n FF 00 00 FD; anything that does not start a frame is skipped.
+int RecordReaderSim::beeps() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_beeps;
+}
+
+// FE n FF 00 00 FD, or a reader-writer frame EE LEN CMD .. CHK DD; anything else is skipped.
 int RecordReaderSim::frameLength(const Bytes& buffer) const
 {
     if (buffer.empty())
         return 0;
+    if (buffer[0] == 0xEE) {
+        if (buffer.size() < 2)
+            return 0;
+        const int total = buffer[1] + 4;
+        return int(buffer.size()) >= total ? total : 0;
+    }
     if (buffer[0] != 0xFE)
         return -1;
     if (buffer.size() < 6)
@@ -58,10 +74,18 @@ int RecordReaderSim::frameLength(const Bytes& buffer) const
 std::optional<Bytes> RecordReaderSim::answer(const Bytes& f)
 {
     std::lock_guard lock(m_mutex);
+    if (f[0] == 0xEE) {
+        if (f.size() > 2 && f[2] == BeepCommand)
+            ++m_beeps;
+        return std::nullopt;
+    }
     if (m_faults.silent)
         return std::nullopt;
     const int n = f[1];
-    Bytes r = reply(n);
+    std::optional<Bytes> answered = reply(n);
+    if (!answered)
+        return std::nullopt;
+    Bytes& r = *answered;
     if (m_faults.zeroStream)
         r.assign(r.size(), 0x00);
     if (n == m_faults.strayAfter) {
@@ -70,11 +94,12 @@ std::optional<Bytes> RecordReaderSim::answer(const Bytes& f)
         else
             putStrayAfterReply(m_faults.strayBytes, std::chrono::milliseconds(m_faults.strayDelayMs));
     }
-    return r;
+    return answered;
 }
 
-// The device's reply to the check (n = 0xFF) or to block n. Called with m_mutex held.
-Bytes RecordReaderSim::reply(int n)
+// The device's reply to the check (n = 0xFF) or to block n, if it gives one. Called with m_mutex
+// held.
+std::optional<Bytes> RecordReaderSim::reply(int n)
 {
     if (n == 0xFF) { // check: FE FF, a status, 00, then the device's identification
         ++m_checks;
@@ -84,6 +109,12 @@ Bytes RecordReaderSim::reply(int n)
         return r;
     }
     m_requested.push_back(n);
+    if (n == m_faults.hangUpAt) {
+        hangUp();
+        return std::nullopt;
+    }
+    if (m_faults.silentFrom > 0 && n >= m_faults.silentFrom)
+        return std::nullopt;
     if (n < 1 || n > BlockCount || n == m_faults.failingBlock)
         return Bytes{0xFE, std::uint8_t(n), m_faults.failStatus, 0x00, 0x00, 0xFD};
     Bytes r{0xFE, std::uint8_t(n), 0x00};

@@ -23,6 +23,8 @@ public:
         Bytes strayBytes{0x5A, 0xA5};
         int strayDelayMs = 0;
         bool zeroStream = false; // a line in break: every reply arrives as that many zero bytes
+        int silentFrom = -1;     // no reply to this block and every later one
+        int hangUpAt = -1;       // the device is unplugged when this block is requested
     };
 
     RecordReaderSim();
@@ -33,16 +35,20 @@ public:
     void setFaults(const Faults& faults);
     std::vector<int> blocksRequested() const;
     int checks() const;
+    // Beep frames of the card reader-writer's form (the program sounds the reader after a
+    // complete reading); the record reader answers nothing to them.
+    int beeps() const;
 
 protected:
     int frameLength(const Bytes& buffer) const override;
     std::optional<Bytes> answer(const Bytes& frame) override;
 
 private:
-    Bytes reply(int n);
+    std::optional<Bytes> reply(int n);
 
     std::vector<Block> m_blocks;
     Faults m_faults;
     std::vector<int> m_requested;
     int m_checks = 0;
+    int m_beeps = 0;
 };

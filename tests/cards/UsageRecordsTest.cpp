@@ -1,0 +1,275 @@
+// Usage records: decoding, the reading loop against the simulated record reader, and the export.
+#include "CardsFixture.h"
+#include "Eventually.h"
+#include "ReaderCommands.h"
+#include "RecordReaderSim.h"
+#include "RegionalFormat.h"
+#include "UsageRecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+
+using namespace cardtest;
+
+namespace {
+
+using Block = RecordReaderSim::Block;
+
+
+// A block of FF (no record) with the given records at its start.
+Block blockOf(std::initializer_list<std::array<std::uint8_t, 5>> records)
+{
+    Block b;
+    b.fill(0xFF);
+    int r = 0;
+    for (const auto& rec : records)
+        std::copy(rec.begin(), rec.end(), b.begin() + 5 * r++);
+    return b;
+}
+
+// 2018-05-04 14:30 for a card number.
+std::array<std::uint8_t, 5> recordOf(int cardNo)
+{
+    return {std::uint8_t(cardNo & 0xFF), std::uint8_t(cardNo >> 8), 0x25, 0x23, 0x9E};
+}
+
+TEST(UsageRecord, DecodingAndTheListRow)
+{
+    const struct {
+        std::array<std::uint8_t, 5> bytes;
+        QStringList row;
+    } cases[] = {
+        {{0x39, 0x30, 0x25, 0x23, 0x9E}, {"18-05-04 ", "14:30", "12345", "N"}},
+        {{0x01, 0x00, 0xFC, 0x08, 0x00}, {"15-12-01 ", "00:00", "1", "N"}},  // year code 15
+        {{0x14, 0xFF, 0x01, 0xFF, 0xFF}, {"16-01-31 ", "31:63", "65300", "N"}}, // code 0, widest fields
+        {{0x00, 0x00, 0x30, 0x00, 0x3F}, {"19-00-00 ", "00:63", "0", "N"}},  // month 0, minute 63
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UsageRecordRow(DecodeUsageRecord(c.bytes.data()), QStringLiteral("N")), c.row) << c.row[2].toStdString();
+}
+
+class ReadUseRecordsTest : public testing::Test, protected UsageRecordList {
+protected:
+    ReadUseRecordsTest()
+    {
+        LocalConfig::setValue(QStringLiteral("ports/COM4"), rec.path());
+        settings.ComPort = QStringLiteral("COM4");
+        addOwner({{"卡号", "12345"}, {"姓名", "张三"}});
+        Record staff = DM4->wuyeADO.newRecord();
+        staff.setValue(u"卡号", QStringLiteral("65300"));
+        staff.setValue(u"持卡人姓名", QStringLiteral("王五"));
+        DM4->wuyeADO.append(staff);
+    }
+
+    void addUsageRow(const QStringList& row) override
+    {
+        rows.push_back(row);
+        if (onRow)
+            onRow();
+    }
+    bool stopRequested() const override { return stopAfterBlocks > 0 && int(view.memo.size()) > stopAfterBlocks; }
+
+    int read() { return ReadUseRecords(settings, view, *this); }
+    QStringList memoTail() const { return view.memo.mid(view.memo.size() - 1); }
+
+    TempDatabase db;
+    RecordReaderSim rec;
+    RecordedSleeps sleeps;
+    CardReaderSim beeper; // the card reader on COM1, which the reading must keep out
+    Tiniinfo settings;
+    RecordingHost view;
+    std::vector<QStringList> rows;
+    std::function<void()> onRow;
+    int stopAfterBlocks = 0;
+};
+
+TEST_F(ReadUseRecordsTest, FullReadingListsNamedRecordsInOrder)
+{
+    rec.setBlock(1, blockOf({recordOf(12345), recordOf(65300), recordOf(65301), recordOf(777)}));
+    rec.setBlock(240, blockOf({recordOf(12345)}));
+    EXPECT_EQ(read(), UsageReadComplete);
+
+    const std::vector<QStringList> expected = {{"18-05-04 ", "14:30", "12345", "张三"},
+                                               {"18-05-04 ", "14:30", "65300", "王五"},
+                                               {"18-05-04 ", "14:30", "777", ""},
+                                               {"18-05-04 ", "14:30", "12345", "张三"}};
+    EXPECT_EQ(rows, expected);
+    ASSERT_EQ(view.memo.size(), 242);
+    EXPECT_EQ(view.memo.front(), QStringLiteral("正在读取使用记录"));
+    EXPECT_EQ(view.memo[1], QStringLiteral("正在读取第1块 "));
+    EXPECT_EQ(view.memo[240], QStringLiteral("正在读取第240块 "));
+    EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取完毕！"));
+    EXPECT_EQ(view.progress, 100);
+    EXPECT_EQ(sleeps.sleeps(), std::vector<int>{200});
+    EXPECT_EQ(rec.checks(), 1);
+    EXPECT_EQ(rec.blocksRequested().size(), 240u);
+    EXPECT_FALSE(ComIsOpen());
+    EXPECT_FALSE(ComIsHeld());
+    EXPECT_TRUE(eventually([&] { return rec.beeps() == 1; }));
+}
+
+TEST_F(ReadUseRecordsTest, FailingAndCutBlocksMakeTheReadingIncompleteButKeepTheRest)
+{
+    for (int b = 1; b <= 240; ++b)
+        rec.setBlock(b, blockOf({recordOf(b)}));
+    const struct {
+        RecordReaderSim::Faults faults;
+        int missing;
+    } cases[] = {{{.failingBlock = 7}, 7}, {{.shortBlock = 9, .shortLength = 200}, 9}};
+    for (const auto& c : cases) {
+        rows.clear();
+        view.memo.clear();
+        rec.setFaults(c.faults);
+        EXPECT_EQ(read(), UsageReadIncomplete);
+        EXPECT_EQ(rows.size(), 239u);
+        for (const auto& row : rows)
+            EXPECT_NE(row[2], QString::number(c.missing));
+        EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+        EXPECT_EQ(view.memo.size(), 242); // every block is still asked for
+        EXPECT_FALSE(ComIsOpen());
+        EXPECT_EQ(rec.beeps(), 0);
+    }
+}
+
+TEST_F(ReadUseRecordsTest, ReaderFallingSilentMidwayEndsIncomplete)
+{
+    LocalConfig::setValue(QStringLiteral("reader/pollMs"), 4);
+    for (int b = 1; b <= 240; ++b)
+        rec.setBlock(b, blockOf({recordOf(b)}));
+    rec.setFaults({.silentFrom = 236});
+    EXPECT_EQ(read(), UsageReadIncomplete);
+    EXPECT_EQ(rows.size(), 235u);
+    EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+}
+
+TEST_F(ReadUseRecordsTest, HangUpFailsTheRemainingBlocksAtOnce)
+{
+    // With the default wait a silent block costs about 0.74 s; 141 of them would take 100 s.
+    for (int b = 1; b <= 240; ++b)
+        rec.setBlock(b, blockOf({recordOf(b)}));
+    rec.setFaults({.hangUpAt = 100});
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(read(), UsageReadIncomplete);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_EQ(rows.size(), 99u);
+    EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+    EXPECT_EQ(view.memo.size(), 242);
+    EXPECT_FALSE(ComIsOpen());
+}
+
+TEST_F(ReadUseRecordsTest, PortThatDoesNotOpenRequestsNothing)
+{
+    settings.ComPort = QStringLiteral("COM9");
+    EXPECT_EQ(read(), UsageReadIncomplete);
+    EXPECT_EQ(view.memo, (QStringList{"串口9:打开失败", "使用记录读取不完全！"}));
+    EXPECT_EQ(view.progress, 20);
+    EXPECT_TRUE(rec.received().empty());
+}
+
+TEST_F(ReadUseRecordsTest, PortIsHeldAgainstEveryOtherOpenWhileReading)
+{
+    rec.setBlock(3, blockOf({recordOf(1)}));
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), beeper.path());
+    int tries = 0;
+    onRow = [&] {
+        ++tries;
+        // Another operation started from the live window: its open is refused and its close
+        // leaves the reading's port alone.
+        EXPECT_EQ(OpenCom(1), ComNotOpened);
+        EXPECT_EQ(OpenCom19200(4), ComNotOpened);
+        CloseCom();
+        EXPECT_TRUE(ComIsOpen());
+    };
+    EXPECT_EQ(read(), UsageReadComplete);
+    EXPECT_EQ(tries, 1);
+    EXPECT_TRUE(beeper.received().empty());
+    EXPECT_EQ(OpenCom(1), ComOpened); // released afterwards
+    CloseCom();
+}
+
+TEST_F(ReadUseRecordsTest, ErrorInsideEndsIncompleteClosesThePortAndIsPassedOn)
+{
+    rec.setBlock(2, blockOf({recordOf(1), recordOf(2), recordOf(3)}));
+    onRow = [&] {
+        if (rows.size() == 2)
+            throw std::runtime_error("list failed");
+    };
+    EXPECT_THROW(read(), std::runtime_error);
+    EXPECT_EQ(rows.size(), 2u);
+    EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+    EXPECT_FALSE(ComIsOpen());
+    EXPECT_FALSE(ComIsHeld());
+}
+
+TEST_F(ReadUseRecordsTest, StopRequestEndsAfterTheCurrentBlock)
+{
+    for (int b = 1; b <= 3; ++b)
+        rec.setBlock(b, blockOf({recordOf(b)}));
+    stopAfterBlocks = 2; // memo: the first line and two block lines
+    EXPECT_EQ(read(), UsageReadIncomplete);
+    EXPECT_EQ(view.memo, (QStringList{"正在读取使用记录", "正在读取第1块 ", "正在读取第2块 ", "使用记录读取不完全！"}));
+    EXPECT_EQ(rows.size(), 2u);
+    // Block 3 was already asked for while block 2 was listed; its reply is not waited for.
+    EXPECT_LE(rec.blocksRequested().size(), 3u);
+    EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+    EXPECT_FALSE(ComIsOpen());
+}
+
+TEST(UsageRecordExport, NameAndBytes)
+{
+    EXPECT_EQ(UsageRecordExportFileName(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7))),
+              QStringLiteral("使用记录2026-03-04 050607.xls"));
+    EXPECT_EQ(UsageRecordExportBytes({}), QByteArray("\xC8\xD5\xC6\xDA\t\xCA\xB1\xBC\xE4\t\xBF\xA8\xBA\xC5\t"
+                                                     "\xD0\xD5\xC3\xFB\r\n"));
+    const QByteArray bytes = UsageRecordExportBytes({{"18-05-04 ", "14:30", "12345", "张三"},
+                                                     {"18-05-04 ", "09:01", "7", QStringLiteral("李\U0001F600")},
+                                                     {"18-05-04 ", "09:02", "8", ""}});
+    const QByteArray header("\xC8\xD5\xC6\xDA\t\xCA\xB1\xBC\xE4\t\xBF\xA8\xBA\xC5\t\xD0\xD5\xC3\xFB\r\n");
+    EXPECT_EQ(bytes, header + "18-05-04 \t14:30\t12345\t\xD5\xC5\xC8\xFD\r\n"
+                              "18-05-04 \t09:01\t7\t\xC0\xEE?\r\n"
+                              "18-05-04 \t09:02\t8\t\r\n");
+}
+
+class UsageRecordExportFile : public testing::Test {
+protected:
+    UsageRecordExportFile() : previous(QDir::currentPath()) { QDir::setCurrent(dir.path()); Clock::install(&clock); }
+    ~UsageRecordExportFile() override
+    {
+        Clock::install(nullptr);
+        QDir::setCurrent(previous);
+    }
+    QTemporaryDir dir;
+    QString previous;
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(17, 5, 9))};
+    ScriptedMessages messages;
+    MessageBoxes spsm1{messages};
+};
+
+TEST_F(UsageRecordExportFile, WritesTheFileThenConfirms)
+{
+    UsageRecordExport({{"18-05-04 ", "14:30", "1", "A"}}, spsm1);
+    QFile f(dir.filePath(QStringLiteral("使用记录2026-12-13 170509.xls")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().endsWith("18-05-04 \t14:30\t1\tA\r\n"));
+    EXPECT_EQ(messages.texts(), QStringList{"使用记录保存完成!"});
+    EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
+}
+
+TEST_F(UsageRecordExportFile, FailureNamesTheFileAndLeavesNothing)
+{
+    // A directory of the file's name cannot be replaced by the file.
+    QDir(dir.path()).mkdir(QStringLiteral("使用记录2026-12-13 170509.xls"));
+    try {
+        UsageRecordExport({{"18-05-04 ", "14:30", "1", "A"}}, spsm1);
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("使用记录2026-12-13 170509.xls")));
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("使用记录2026-12-13 170509.xls"))).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+}
+
+} // namespace
