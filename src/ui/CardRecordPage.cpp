@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TCardRecordPage::TCardRecordPage(TMainForm& main, QWidget* parent)
     : QWidget(parent), spSkinListView1(new ReportList(QStringLiteral("spSkinListView1"), cardRecordColumns())),
       spSkinButton4(namedButton("spSkinButton4", QStringLiteral("删除记录"))),
@@ -41,6 +43,11 @@ TCardRecordPage::TCardRecordPage(TMainForm& main, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(spSkinListView1, 1);
+    // The creation stamp holds a date and a time; the short columns give it the room, so that
+    // every column fits the window's default width.
+    const QStringList columns = cardRecordColumns();
+    for (const auto& [name, width] : {std::pair{"发卡时间", 80}, {"用户卡号", 80}, {"注销状态", 70}, {"创建时间", 150}})
+        spSkinListView1->setColumnWidth(int(columns.indexOf(QString::fromUtf8(name))), width);
 
     connect(spSkinButton4, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton4Click(); }));
     connect(spSkinButton5, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton5Click(); }));
