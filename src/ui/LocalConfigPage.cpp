@@ -47,10 +47,16 @@ TLocalConfigPage::TLocalConfigPage(QWidget* parent)
     portRow->addWidget(spSkinButton9);
     sl->addLayout(portRow);
     sl->addWidget(dxqcom);
-    sl->addWidget(spSkinButtonEx1);
-    sl->addWidget(new QLabel(QStringLiteral("关于串口扫描的几点说明")));
-    sl->addWidget(new QLabel(QStringLiteral("1.如果您使用的是windows 7 操作系统，请以管理员身份运行本软件。")));
-    sl->addWidget(new QLabel(QStringLiteral("2.请确认读取器驱动已安装正确的情况下，点击右边扫描按钮。")));
+    // The notes point to the scan button "on the right", so it stands beside them.
+    auto* notes = new QVBoxLayout;
+    notes->addWidget(new QLabel(QStringLiteral("关于串口扫描的几点说明")));
+    notes->addWidget(new QLabel(QStringLiteral("1.如果您使用的是windows 7 操作系统，请以管理员身份运行本软件。")));
+    notes->addWidget(new QLabel(QStringLiteral("2.请确认读取器驱动已安装正确的情况下，点击右边扫描按钮。")));
+    auto* scanRow = new QHBoxLayout;
+    scanRow->addLayout(notes);
+    scanRow->addStretch();
+    scanRow->addWidget(spSkinButtonEx1, 0, Qt::AlignVCenter);
+    sl->addLayout(scanRow);
     sl->addStretch();
 
     // 功能配置
