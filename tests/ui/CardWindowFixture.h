@@ -3,6 +3,7 @@
 // elevator-number card dialog with a chosen elevator.
 #pragma once
 
+#include "CardBlocks.h"
 #include "CardIO.h"
 #include "CardKeys.h"
 #include "CardReaderSim.h"
@@ -32,18 +33,9 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace cardwindow {
 
-using Block = std::array<std::uint8_t, 16>;
-
-inline Block bytes(const QString& hex)
-{
-    Block b{};
-    for (int k = 0; k < 16; ++k)
-        b[size_t(k)] = std::uint8_t(hex.mid(2 * k, 2).toUInt(nullptr, 16));
-    return b;
-}
-
-// Absolute card block of image block k (sectors 1 to 5).
-inline int cardBlock(int k) { return 4 * (1 + k / 3) + k % 3; }
+using testblocks::Block;
+using testblocks::bytes;
+using testblocks::cardBlock;
 
 inline const QString PortLine = QStringLiteral("串口1:打开成功");
 

@@ -8,6 +8,7 @@
 
 namespace {
 
+using testblocks::bytes;
 using ClearCardPageTest = MainWindowFixture;
 
 TEST_F(ClearCardPageTest, CardCarriesTheTickedOptions)
@@ -23,12 +24,12 @@ TEST_F(ClearCardPageTest, CardCarriesTheTickedOptions)
     EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
     EXPECT_EQ(main->ProgressBar1->value(), 0);
     // Community 1: 01 00 FF DC 08 and eleven FF.
-    EXPECT_EQ(cardBlock(0), blockOfHex(QStringLiteral("0100FFDC08") + QStringLiteral("FF").repeated(11)));
+    EXPECT_EQ(cardBlock(0), bytes(QStringLiteral("0100FFDC08") + QStringLiteral("FF").repeated(11)));
 
     page.Crb3->setChecked(true);
     page.Crb4->setChecked(true);
     QTest::mouseClick(page.spSkinButton21, Qt::LeftButton);
-    EXPECT_EQ(cardBlock(0), blockOfHex(QStringLiteral("0100FFDC08FFFFFFFFFF1111FFFFFFFF")));
+    EXPECT_EQ(cardBlock(0), bytes(QStringLiteral("0100FFDC08FFFFFFFFFF1111FFFFFFFF")));
     EXPECT_EQ(DM4->RecordADO.recordCount(), 0);
 
     reader.removeCard();

@@ -8,6 +8,7 @@
 
 namespace {
 
+using testblocks::bytes;
 using FunctionCardTest = MainWindowFixture;
 
 TEST_F(FunctionCardTest, ASuccessfulCardIsRememberedAFailedOneIsNot)
@@ -20,7 +21,7 @@ TEST_F(FunctionCardTest, ASuccessfulCardIsRememberedAFailedOneIsNot)
     ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
     EXPECT_EQ(messages.texts(), QStringList{"制作成功！"});
     EXPECT_EQ(main->ProgressBar1->value(), 0);
-    EXPECT_EQ(cardBlock(0), blockOfHex(QStringLiteral("0100FFDC09FF0111") + QStringLiteral("FF").repeated(8)));
+    EXPECT_EQ(cardBlock(0), bytes(QStringLiteral("0100FFDC09FF0111") + QStringLiteral("FF").repeated(8)));
 
     // A card that was not written leaves the stored switches as they were.
     reader.removeCard();

@@ -167,10 +167,8 @@ TEST_F(OwnerPageTest, MakeCardWritesTheOwnerCardByteForByte)
 
     const auto written = sim.card();
     ASSERT_TRUE(written);
-    for (int k = 0; k < 15; ++k) {
-        const int block = 4 * (1 + k / 3) + k % 3;
-        EXPECT_EQ(written->blocks[size_t(block)], expected[k]) << "image block " << k;
-    }
+    for (int k = 0; k < 15; ++k)
+        EXPECT_EQ(written->blocks[size_t(testblocks::cardBlock(k))], expected[k]) << "image block " << k;
 
     // The card-issue record, its list row and the storage address row.
     const auto record = DM4->RecordADO.findFirst();

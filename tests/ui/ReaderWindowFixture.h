@@ -2,6 +2,7 @@
 // a simulated card reader-writer behind COM1 (the settings row's port).
 #pragma once
 
+#include "CardBlocks.h"
 #include "CardReaderSim.h"
 #include "DataModule.h"
 #include "Forms.h"
@@ -49,9 +50,9 @@ protected:
     }
 
     // Image block k (0-14) of the card on the reader, sectors 1 to 5.
-    std::array<std::uint8_t, 16> cardBlock(int k) const
+    testblocks::Block cardBlock(int k) const
     {
-        return reader.card()->blocks[size_t(4 * (1 + k / 3) + k % 3)];
+        return reader.card()->blocks[size_t(testblocks::cardBlock(k))];
     }
 
     TempDatabase db;
@@ -64,12 +65,3 @@ protected:
 private:
     SleepHook m_sleepHook;
 };
-
-// Bytes of a hexadecimal text.
-inline std::array<std::uint8_t, 16> blockOfHex(const QString& hex)
-{
-    std::array<std::uint8_t, 16> b{};
-    for (int k = 0; k < 16; ++k)
-        b[size_t(k)] = std::uint8_t(hex.mid(2 * k, 2).toUInt(nullptr, 16));
-    return b;
-}
