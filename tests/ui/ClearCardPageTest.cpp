@@ -13,7 +13,7 @@ using ClearCardPageTest = MainWindowFixture;
 
 TEST_F(ClearCardPageTest, CardCarriesTheTickedOptions)
 {
-    reader.insertCard(SimCard{});
+    sim.insertCard(SimCard{});
     TClearCardPage& page = *open().clearCardPage;
     EXPECT_EQ(page.Crb5->text(), QStringLiteral("所有楼层取消开放"));
     EXPECT_EQ(page.spSkinButton21->text(), QStringLiteral("制作清零卡"));
@@ -32,7 +32,7 @@ TEST_F(ClearCardPageTest, CardCarriesTheTickedOptions)
     EXPECT_EQ(cardBlock(0), bytes(QStringLiteral("0100FFDC08FFFFFFFFFF1111FFFFFFFF")));
     EXPECT_EQ(DM4->RecordADO.recordCount(), 0);
 
-    reader.removeCard();
+    sim.removeCard();
     messages.clear();
     QTest::mouseClick(page.spSkinButton21, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{"没有检测到IC卡！"});

@@ -50,7 +50,7 @@ TEST_F(FloorControlPageTest, ControlsAndRangeBoxes)
 
 TEST_F(FloorControlPageTest, ImmediateCardIsWrittenAndReported)
 {
-    reader.insertCard(SimCard{});
+    sim.insertCard(SimCard{});
     TFloorControlPage& page = *open().floorControlPage;
     page.ljlc->setChecked(0, true);
     page.mainfloor->setChecked(true);
@@ -64,7 +64,7 @@ TEST_F(FloorControlPageTest, ImmediateCardIsWrittenAndReported)
     EXPECT_EQ(cardBlock(11), bytes(QStringLiteral("F").repeated(32)));
     EXPECT_EQ(DM4->RecordADO.recordCount(), 0);
 
-    reader.removeCard();
+    sim.removeCard();
     messages.clear();
     QTest::mouseClick(page.spSkinButton27, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{"未检测到有效IC卡！"});
@@ -73,7 +73,7 @@ TEST_F(FloorControlPageTest, ImmediateCardIsWrittenAndReported)
 
 TEST_F(FloorControlPageTest, TimedCardIsWrittenAndThePublicFloorBoxSetsNothing)
 {
-    reader.insertCard(SimCard{});
+    sim.insertCard(SimCard{});
     TFloorControlPage& page = *open().floorControlPage;
     page.tabs->setCurrentIndex(1);
     page.Yzweek->setChecked(0, true); // 星期日

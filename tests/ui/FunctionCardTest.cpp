@@ -13,7 +13,7 @@ using FunctionCardTest = MainWindowFixture;
 
 TEST_F(FunctionCardTest, ASuccessfulCardIsRememberedAFailedOneIsNot)
 {
-    reader.insertCard(SimCard{});
+    sim.insertCard(SimCard{});
     TLocalConfigPage* page = open().localConfigPage;
     page->sx1->setChecked(true);
     page->sx2->setChecked(true);
@@ -24,7 +24,7 @@ TEST_F(FunctionCardTest, ASuccessfulCardIsRememberedAFailedOneIsNot)
     EXPECT_EQ(cardBlock(0), bytes(QStringLiteral("0100FFDC09FF0111") + QStringLiteral("FF").repeated(8)));
 
     // A card that was not written leaves the stored switches as they were.
-    reader.removeCard();
+    sim.removeCard();
     messages.clear();
     page->sx2->setChecked(false);
     QTest::mouseClick(page->makefunCard, Qt::LeftButton);

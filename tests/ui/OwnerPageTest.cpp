@@ -2,20 +2,11 @@
 // end to end against the simulated reader.
 #include "CardBlocks.h"
 #include "CardKeys.h"
-#include "CardReaderSim.h"
-#include "DataModule.h"
 #include "Forms.h"
-#include "LocalConfig.h"
-#include "LoginSession.h"
-#include "MainUnit.h"
+#include "MainWindowBase.h"
 #include "OwnerPage.h"
 #include "OwnerRows.h"
-#include "RegionalFormat.h"
 #include "ReportList.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedMessages.h"
-#include "SerialUnit.h"
-#include "TempDatabase.h"
 #include "UserCardImage.h"
 
 #include <QComboBox>
@@ -30,9 +21,6 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 using testrows::addElevator;
@@ -42,31 +30,9 @@ using testrows::floorText;
 using testblocks::Block;
 using testblocks::bytes;
 
-class OwnerPageTest : public ::testing::Test {
+class OwnerPageTest : public MainWindowBase {
 protected:
-    void SetUp() override
-    {
-        LoginUserName = QStringLiteral("admin");
-        LoginUserRight = QStringLiteral("1");
-        Clock::install(&clock);
-        m_sleepHook = SetSleepHook([](int) {}); // the settling pause before the serial request
-    }
-    void TearDown() override
-    {
-        main.reset();
-        SetSleepHook(m_sleepHook);
-        Clock::install(nullptr);
-    }
-
-    TOwnerPage& open()
-    {
-        main = std::make_unique<TMainForm>(messages, dialogs);
-        MainForm = main.get();
-        main->FormCreate();
-        createForms(main.get());
-        main->show();
-        return *main->ownerPage;
-    }
+    TOwnerPage& open() { return *MainWindowBase::open().ownerPage; }
     TOwnerPage& page() { return *main->ownerPage; }
     ReportList& list() { return *page().spSkinListViewYZ; }
 
@@ -98,13 +64,6 @@ protected:
             out << w->item(i)->text();
         return out;
     }
-
-    TempDatabase db;
-    FixedClock clock{QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))};
-    ScriptedMessages messages;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> main;
-    SleepHook m_sleepHook;
 };
 
 TEST_F(OwnerPageTest, MakeCardWritesTheOwnerCardByteForByte)
