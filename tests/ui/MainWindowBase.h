@@ -9,6 +9,7 @@
 #include "LoginSession.h"
 #include "MainUnit.h"
 #include "OpenMainForm.h"
+#include "QStringPrinter.h"
 #include "RegionalFormat.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessages.h"
@@ -19,9 +20,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Boxes answered from a script, remembering where the main window's progress bar stood at each.
 class ProgressMessages : public ScriptedMessages {
