@@ -16,6 +16,7 @@
 #include "SerialUnit.h"
 #include "TempDatabase.h"
 
+#include <QListWidget>
 #include <QProgressBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -55,6 +56,15 @@ protected:
     {
         main = openMainForm(messages, dialogs);
         return *main;
+    }
+
+    // The texts of a plain list's items, in order.
+    static QStringList texts(const QListWidget& list)
+    {
+        QStringList out;
+        for (int i = 0; i < list.count(); ++i)
+            out << list.item(i)->text();
+        return out;
     }
 
     TempDatabase db;

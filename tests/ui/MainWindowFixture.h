@@ -6,7 +6,6 @@
 #include "MainWindowBase.h"
 
 #include <QDialog>
-#include <QListWidget>
 #include <functional>
 
 class MainWindowTest : public MainWindowBase {
@@ -25,13 +24,5 @@ protected:
                 d.reject();
             return d.result();
         });
-    }
-
-    static QStringList texts(const QListWidget& list)
-    {
-        QStringList out;
-        for (int i = 0; i < list.count(); ++i)
-            out << list.item(i)->text();
-        return out;
     }
 };

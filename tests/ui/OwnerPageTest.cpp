@@ -7,6 +7,7 @@
 #include "OwnerPage.h"
 #include "OwnerRows.h"
 #include "ReportList.h"
+#include "TickedLists.h"
 #include "UserCardImage.h"
 
 #include <QComboBox>
@@ -50,20 +51,7 @@ protected:
                 return r;
         return -1;
     }
-    QStringList captions()
-    {
-        QStringList out;
-        for (int r = 0; r < list().items().rowCount(); ++r)
-            out << list().items().cell(r, 0);
-        return out;
-    }
-    static QStringList items(QListWidget* w)
-    {
-        QStringList out;
-        for (int i = 0; i < w->count(); ++i)
-            out << w->item(i)->text();
-        return out;
-    }
+    QStringList captions() { return listCaptions(list().items()); }
 };
 
 TEST_F(OwnerPageTest, MakeCardWritesTheOwnerCardByteForByte)
@@ -228,19 +216,19 @@ TEST_F(OwnerPageTest, DetailPaneAndElevatorClick)
     clickRow(0);
     EXPECT_EQ(page().yzbasicinfo->toPlainText(),
               QStringLiteral("卡号: 5\n姓名: 王五\n电话: 13800000000\n住址: 1栋101\n注销: 否"));
-    EXPECT_EQ(items(page().yzkzqinfo), (QStringList{"B", "C"}));
-    EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
+    EXPECT_EQ(texts(*page().yzkzqinfo), (QStringList{"B", "C"}));
+    EXPECT_EQ(texts(*page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
 
     const QRect second = page().yzkzqinfo->visualItemRect(page().yzkzqinfo->item(1));
     QTest::mouseClick(page().yzkzqinfo->viewport(), Qt::LeftButton, {}, second.center());
-    EXPECT_EQ(items(page().lclb), QStringList{"5层"});
+    EXPECT_EQ(texts(*page().lclb), QStringList{"5层"});
     QTest::keyClick(page().yzkzqinfo, Qt::Key_Up); // the floors follow the keyboard too
-    EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
+    EXPECT_EQ(texts(*page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
     QTest::keyClick(page().yzkzqinfo, Qt::Key_Down);
-    EXPECT_EQ(items(page().lclb), QStringList{"5层"});
+    EXPECT_EQ(texts(*page().lclb), QStringList{"5层"});
     page().yzkzqinfo->setCurrentRow(0);
     page().yzkzqinfoListBoxClick();
-    EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
+    EXPECT_EQ(texts(*page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
 
     // A top floor that is not a number: what was filled stays, and the pane's message.
     clickRow(1);

@@ -6,6 +6,7 @@
 #include "MainWindowBase.h"
 #include "PropertyPage.h"
 #include "ReportList.h"
+#include "TickedLists.h"
 
 #include <QMap>
 #include <QTest>
@@ -35,13 +36,7 @@ protected:
     }
     TPropertyPage& page() { return *main->propertyPage; }
     ReportList& list() { return *main->wuyelv; }
-    QStringList captions()
-    {
-        QStringList out;
-        for (int r = 0; r < list().items().rowCount(); ++r)
-            out << list().items().cell(r, 0);
-        return out;
-    }
+    QStringList captions() { return listCaptions(list().items()); }
     void selectRow(int row)
     {
         list().selectRow(row);
