@@ -3,12 +3,13 @@
 // per run, and a window that shows nothing.
 #pragma once
 
+#include "BenchDatabase.h"
+#include "BenchTiming.h"
 #include "CardFlow.h"
 #include "DataModule.h"
-#include "LocalConfig.h"
 #include "LoginSession.h"
-#include "NewDatabase.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -48,13 +49,7 @@ class Community {
 public:
     Community()
     {
-        LocalConfig::usePath(m_dir.filePath(QStringLiteral("vantrel.conf")));
-        NewDatabaseOptions options;
-        options.adminName = QStringLiteral("admin");
-        options.adminPassword = QStringLiteral("admin123");
-        const QString path = m_dir.filePath(QStringLiteral("CardDbase.mdb"));
-        createDatabase(path, options);
-        m_dm = std::make_unique<TDM4>(path);
+        m_dm = std::make_unique<TDM4>(createBenchDatabase(m_dir));
         DM4 = m_dm.get();
         LoginUserName = QStringLiteral("admin");
         QElapsedTimer t;
@@ -161,20 +156,6 @@ private:
     NullOperationView m_view;
 };
 
-// The mean time of runs calls of run, in milliseconds.
-template <typename F>
-double averageMs(int runs, F&& run)
-{
-    double total = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        total += t.nsecsElapsed() / 1e6;
-    }
-    return total / runs;
-}
-
 // Makes one card per benchmark iteration with makeCard (returning its CardFlowOutcome) and
 // returns the mean milliseconds per card; a card that was not made marks the benchmark failed.
 template <typename F>
@@ -201,6 +182,17 @@ inline void setCardCounters(benchmark::State& state, double cardMs, double reade
     state.counters["reader_ms"] = readerMs;
     state.counters["outside_ms"] = cardMs - readerMs;
     state.counters["waits_ms"] = waitsMs;
+}
+
+// Runs the registered benchmarks with the arguments given (a core application for the data
+// module's queries); what main returns.
+inline int runBenchmarks(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

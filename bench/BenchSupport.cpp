@@ -1,12 +1,12 @@
 // Benchmark database seeding and the main window for the window benchmarks.
 #include "BenchSupport.h"
 
+#include "BenchDatabase.h"
 #include "DataModule.h"
 #include "DialogRunner.h"
 #include "Forms.h"
 #include "LoginSession.h"
 #include "MainUnit.h"
-#include "NewDatabase.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -60,16 +60,13 @@ void seed(TDM4& dm, int owners, int staff, int elevators, int records)
     db.commit();
 }
 
-void createSeededDatabase(const QString& path, const QString& comPort, int owners, int staff, int elevators,
-                          int records)
+QString createSeededDatabase(const QTemporaryDir& dir, const QString& comPort, int owners, int staff,
+                             int elevators, int records)
 {
-    NewDatabaseOptions options;
-    options.adminName = QStringLiteral("admin");
-    options.adminPassword = QStringLiteral("admin123");
-    options.comPort = comPort;
-    createDatabase(path, options);
+    const QString path = bench::createBenchDatabase(dir, comPort);
     TDM4 dm(path);
     seed(dm, owners, staff, elevators, records);
+    return path;
 }
 
 int SilentMessages::show(const MessageRequest& r)
@@ -81,6 +78,11 @@ int SilentMessages::show(const MessageRequest& r)
 std::unique_ptr<TMainForm> openBenchWindow(MessageService& messages)
 {
     static DialogRunner dialogs;
+    return openBenchWindow(messages, dialogs);
+}
+
+std::unique_ptr<TMainForm> openBenchWindow(MessageService& messages, DialogRunner& dialogs)
+{
     LoginUserName = QStringLiteral("admin");
     LoginUserRight = QStringLiteral("1");
     auto main = std::make_unique<TMainForm>(messages, dialogs);

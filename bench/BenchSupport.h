@@ -7,15 +7,18 @@
 #include <QString>
 #include <memory>
 
+class DialogRunner;
+class QTemporaryDir;
 class TDM4;
 class TMainForm;
 
 // Seeds elevators, owners, property-staff cards and card-issue records in one transaction.
 void seed(TDM4& dm, int owners, int staff, int elevators, int records);
 
-// Creates a new database at path (administrator admin, reader port comPort) seeded as by seed.
-void createSeededDatabase(const QString& path, const QString& comPort, int owners, int staff, int elevators,
-                          int records);
+// Creates a new database in dir (administrator admin, reader port comPort; the local settings in
+// dir too) seeded as by seed; returns its path.
+QString createSeededDatabase(const QTemporaryDir& dir, const QString& comPort, int owners, int staff,
+                             int elevators, int records);
 
 class SilentMessages : public MessageService {
 public:
@@ -23,5 +26,6 @@ public:
 };
 
 // The main window over DM4, signed in as an administrator, created and shown; the caller keeps
-// messages alive as long as the window.
+// messages (and dialogs) alive as long as the window. Without dialogs, modal dialogs run as usual.
+std::unique_ptr<TMainForm> openBenchWindow(MessageService& messages, DialogRunner& dialogs);
 std::unique_ptr<TMainForm> openBenchWindow(MessageService& messages);

@@ -3,6 +3,9 @@
 // search, and both card flows end to end against the simulated reader, which answers at once so
 // that only the program's own time is left (the prescribed waits are recorded, not slept).
 // Median wall time of several runs each.
+#include "BenchDatabase.h"
+#include "BenchSupport.h"
+#include "BenchTiming.h"
 #include "BlacklistPage.h"
 #include "CardReaderSim.h"
 #include "DataModule.h"
@@ -11,7 +14,6 @@
 #include "LocalConfig.h"
 #include "LoginSession.h"
 #include "MainUnit.h"
-#include "NewDatabase.h"
 #include "ReportList.h"
 #include "SerialUnit.h"
 #include "ZxwuyeForm.h"
@@ -29,13 +31,16 @@
 
 namespace {
 
+using bench::median;
+
 constexpr int Owners = 65000;
 constexpr int Elevators = 250;
 constexpr int StaffCards = 500;
 constexpr int Cancelled = 80; // all of them on the all-owner elevator's card
 constexpr int Runs = 7;
 
-class SilentMessages : public MessageService {
+// Answers every box with OK and remembers its text.
+class LastBoxMessages : public MessageService {
 public:
     int show(const MessageRequest& r) override
     {
@@ -80,24 +85,9 @@ void seed(TDM4& dm)
     db.commit();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double timeIt(const std::function<void()>& prepare, const std::function<void()>& run)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        run();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(ms);
+    return median(bench::sortedRunsMs(Runs, run, prepare));
 }
 
 } // namespace
@@ -107,17 +97,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    LocalConfig::usePath(dir.filePath(QStringLiteral("vantrel.conf")));
-    NewDatabaseOptions options;
-    options.adminName = QStringLiteral("admin");
-    options.adminPassword = QStringLiteral("admin123");
-    const QString path = dir.filePath(QStringLiteral("CardDbase.mdb"));
-    createDatabase(path, options);
-    TDM4 dm(path);
+    TDM4 dm(bench::createBenchDatabase(dir));
     DM4 = &dm;
     seed(dm);
-    LoginUserName = QStringLiteral("admin");
-    LoginUserRight = QStringLiteral("1");
 
     CardReaderSim sim;
     sim.insertCard(SimCard{});
@@ -125,14 +107,10 @@ int main(int argc, char** argv)
     int waitedMs = 0;
     SetSleepHook([&](int ms) { waitedMs += ms; });
 
-    SilentMessages messages;
+    LastBoxMessages messages;
     DialogRunner dialogs;
-    TMainForm main(messages, dialogs);
-    MainForm = &main;
-    main.FormCreate();
-    createForms(&main);
-    main.show();
-    TBlacklistPage& page = *main.blacklistPage;
+    const auto window = openBenchWindow(messages, dialogs);
+    TBlacklistPage& page = *window->blacklistPage;
     ReportModel& owners = page.KZQYZlist->items();
     ReportModel& blacklist = page.KZQHMDlist->items();
 

@@ -3,7 +3,6 @@
 #include "BenchSupport.h"
 #include "CardRecordPage.h"
 #include "DataModule.h"
-#include "LocalConfig.h"
 #include "MainUnit.h"
 #include "ReportList.h"
 
@@ -33,9 +32,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    LocalConfig::usePath(dir.filePath("vantrel.conf"));
-    const QString path = dir.filePath(QStringLiteral("CardDbase.mdb"));
-    createSeededDatabase(path, QStringLiteral("COM1"), 65000, 500, 250, 500000);
+    const QString path = createSeededDatabase(dir, QStringLiteral("COM1"), 65000, 500, 250, 500000);
 
     TDM4 dm(path);
     DM4 = &dm;

@@ -5,6 +5,8 @@
 // is timed from call to return over 20 runs; the median and the worst are printed.
 #include "AdevForm.h"
 #include "AyzinfoForm.h"
+#include "BenchCommunity.h"
+#include "BenchSupport.h"
 #include "DevFormFields.h"
 #include "ElevatorPage.h"
 #include "FastForm.h"
@@ -12,7 +14,6 @@
 #include "HintEdit.h"
 #include "MainUnit.h"
 #include "ModifdevForm.h"
-#include "BenchCommunity.h"
 #include "OwnerRecords.h"
 #include "ReportList.h"
 
@@ -55,18 +56,7 @@ public:
 void measure(const char* name, const std::function<void()>& handler, const std::function<void()>& prepare = {},
              const std::function<void()>& undo = {})
 {
-    std::vector<double> ms;
-    for (int i = 0; i < Runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        handler();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (undo)
-            undo();
-    }
-    std::sort(ms.begin(), ms.end());
+    const std::vector<double> ms = sortedRunsMs(Runs, handler, prepare, undo);
     std::printf("%-40s median %7.2f ms   worst %7.2f ms\n", name, (ms[Runs / 2 - 1] + ms[Runs / 2]) / 2, ms.back());
 }
 
@@ -95,12 +85,8 @@ int main(int argc, char** argv)
 
     AnsweringMessages messages;
     AnsweringDialogs dialogs;
-    TMainForm main(messages, dialogs);
-    MainForm = &main;
-    main.FormCreate();
-    createForms(&main);
-    main.show();
-    QApplication::processEvents();
+    const auto window = openBenchWindow(messages, dialogs);
+    TMainForm& main = *window;
 
     auto& wizard = *qobject_cast<TAyzinfoForm*>(AyzinfoForm);
     wizard.show();

@@ -3,6 +3,9 @@
 // the modify-owner dialog opened and closed at once (its load included), against the simulated
 // reader paced at the line speed; compared with the reading's own line time. The 200 ms settling
 // pause after opening the port is left out. Also the modify dialog's load and save alone.
+#include "BenchDatabase.h"
+#include "BenchSupport.h"
+#include "BenchTiming.h"
 #include "CardIO.h"
 #include "CardReaderSim.h"
 #include "DataModule.h"
@@ -14,7 +17,6 @@
 #include "MainCardHost.h"
 #include "MainUnit.h"
 #include "ModifyzinfoForm.h"
-#include "NewDatabase.h"
 #include "ReadCardPage.h"
 #include "SerialUnit.h"
 #include "UserCardFlow.h"
@@ -32,6 +34,8 @@
 #include <thread>
 
 namespace {
+
+using bench::median;
 
 constexpr int Owners = 65000;
 constexpr int Elevators = 250;
@@ -117,12 +121,6 @@ double msSince(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -130,16 +128,8 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    LocalConfig::usePath(dir.filePath(QStringLiteral("vantrel.conf")));
-    NewDatabaseOptions options;
-    options.adminName = QStringLiteral("admin");
-    options.adminPassword = QStringLiteral("admin123");
-    const QString path = dir.filePath(QStringLiteral("CardDbase.mdb"));
-    createDatabase(path, options);
-    TDM4 dm(path);
+    TDM4 dm(bench::createBenchDatabase(dir));
     DM4 = &dm;
-    LoginUserName = QStringLiteral("admin");
-    LoginUserRight = QStringLiteral("1");
     QElapsedTimer seeding;
     seeding.start();
     seed(dm.connectionName());
@@ -152,11 +142,8 @@ int main(int argc, char* argv[])
 
     QuietMessages messages;
     OpenAndClose dialogs;
-    TMainForm main(messages, dialogs);
-    MainForm = &main;
-    main.FormCreate();
-    createForms(&main);
-    main.show();
+    const auto window = openBenchWindow(messages, dialogs);
+    TMainForm& main = *window;
 
     MainCardHost host(main);
     if (MakeUserCard(host, ReadOwner).result != crOk) {

@@ -1,14 +1,11 @@
 // Start-up of the main window on a fresh database and on one seeded at full community size
 // (65,000 owners, 500 property cards, 250 elevators, 500,000 card-issue records): wall time from
 // creating the window to its first paint, and resident memory.
+#include "BenchDatabase.h"
 #include "BenchSupport.h"
 #include "DataModule.h"
 #include "DialogRunner.h"
-#include "Forms.h"
-#include "LoginSession.h"
 #include "MainUnit.h"
-#include "NewDatabase.h"
-#include "LocalConfig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,19 +33,12 @@ void measure(const QString& label, const QString& path, SilentMessages& messages
 {
     TDM4 dm(path);
     DM4 = &dm;
-    LoginUserName = QStringLiteral("admin");
-    LoginUserRight = QStringLiteral("1");
     DialogRunner dialogs;
     const long before = memoryKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
     {
-        TMainForm main(messages, dialogs);
-        MainForm = &main;
-        main.FormCreate();
-        createForms(&main);
-        main.show();
-        QApplication::processEvents();
+        const auto main = openBenchWindow(messages, dialogs);
         const qint64 ms = timer.elapsed();
         QTextStream(stdout) << label << ": main window ready in " << ms << " ms; resident "
                             << memoryKb("VmRSS:") / 1024 << " MiB (was " << before / 1024 << " MiB before it, peak "
@@ -65,16 +55,11 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    LocalConfig::usePath(dir.filePath("vantrel.conf"));
     SilentMessages messages;
-    NewDatabaseOptions options;
-    options.adminName = QStringLiteral("admin");
-    options.adminPassword = QStringLiteral("admin123");
 
     // One size a run, so the memory figure is that size's own: "fresh" or "full" (default).
     const bool full = !(argc > 1 && QByteArray(argv[1]) == "fresh");
-    const QString path = dir.filePath(QStringLiteral("CardDbase.mdb"));
-    createDatabase(path, options);
+    const QString path = bench::createBenchDatabase(dir);
     if (full) {
         TDM4 dm(path);
         QElapsedTimer t;

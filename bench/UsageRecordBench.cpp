@@ -21,9 +21,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    LocalConfig::usePath(dir.filePath("vantrel.conf"));
-    const QString path = dir.filePath(QStringLiteral("CardDbase.mdb"));
-    createSeededDatabase(path, QStringLiteral("COM4"), 65000, 500, 250, 0);
+    const QString path = createSeededDatabase(dir, QStringLiteral("COM4"), 65000, 500, 250, 0);
 
     // Owners 1..65000 and the named property-staff cards 65001..65300, spread over every block.
     RecordReaderSim rec;

@@ -20,6 +20,17 @@ void exec(QSqlQuery& q, const QString& what)
         fail(q, what);
 }
 
+// The first row a "SELECT rowid, *" query found, if any.
+std::optional<Record> firstRow(QSqlQuery& q, const std::shared_ptr<const ColumnSet>& cols)
+{
+    if (!q.next())
+        return std::nullopt;
+    QStringList values;
+    for (int i = 0; i < cols->size(); ++i)
+        values << q.value(i + 1).toString();
+    return Record(cols, values, q.value(0).toLongLong());
+}
+
 } // namespace
 
 QString quoteIdentifier(const QString& name)
@@ -126,12 +137,7 @@ std::optional<Record> TableQuery::findFirst(const Filter& filter) const
     for (const auto& condition : filter)
         q.addBindValue(condition.second);
     exec(q, m_table);
-    if (!q.next())
-        return std::nullopt;
-    QStringList values;
-    for (int i = 0; i < cols->size(); ++i)
-        values << q.value(i + 1).toString();
-    return Record(cols, values, q.value(0).toLongLong());
+    return firstRow(q, cols);
 }
 
 std::optional<Record> TableQuery::findByRowId(qint64 rowId) const
@@ -142,12 +148,7 @@ std::optional<Record> TableQuery::findByRowId(qint64 rowId) const
     q.prepare(QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?"));
     q.addBindValue(rowId);
     exec(q, m_table);
-    if (!q.next())
-        return std::nullopt;
-    QStringList values;
-    for (int i = 0; i < cols->size(); ++i)
-        values << q.value(i + 1).toString();
-    return Record(cols, values, q.value(0).toLongLong());
+    return firstRow(q, cols);
 }
 
 QList<Record> TableQuery::findAll(const Filter& filter) const

@@ -78,12 +78,7 @@ QWidget* TAyzinfoForm::buildOwnerPage()
     (new QFormLayout(csxz))->addRow(QStringLiteral("有效次数："), yxcount);
     (new QFormLayout(yxqxz))->addRow(QStringLiteral("有效期至："), yxdate);
 
-    static const char* const days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
-    for (const char* day : days) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(day), Yzweek);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    addWeekDays(*Yzweek);
     // Seven columns: the days in one row.
     Yzweek->setFlow(QListView::LeftToRight);
     Yzweek->setGridSize(QSize(76, 24));

@@ -5,6 +5,7 @@
 #include "ErrorGuard.h"
 #include "Forms.h"
 #include "MainUnit.h"
+#include "OwnerDialogSupport.h"
 #include "OwnerEdit.h"
 #include "RegionalFormat.h"
 #include "UserCardFlow.h"
@@ -23,34 +24,11 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+using namespace OwnerDialogSupport;
+
 namespace {
 
 const QString Hint = QStringLiteral("提示");
-const char* const Days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
-
-QLineEdit* lineEdit(const char* name, int maxLength)
-{
-    auto* edit = named(new QLineEdit, name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QGroupBox* tickGroup(const char* name, const QString& title)
-{
-    auto* box = named(new QGroupBox(title), name);
-    box->setCheckable(true);
-    box->setChecked(false);
-    return box;
-}
-
-QTimeEdit* timeEdit(const char* name)
-{
-    auto* edit = named(new QTimeEdit, name);
-    edit->setDisplayFormat(QString::fromLatin1(RegionalFormat::LongTimePattern));
-    return edit;
-}
-
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
 {
     auto* row = new QHBoxLayout;
@@ -64,17 +42,18 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
 
 TModifyzinfoForm::TModifyzinfoForm(TMainForm& main, QWidget* parent)
     : QDialog(parent), spSkinPageControl3(named(new QTabWidget, "spSkinPageControl3")),
-      Yzicno(lineEdit("Yzicno", 0)), YzName(lineEdit("YzName", 30)), YzAddress(lineEdit("YzAddress", 14)),
-      YzTel(lineEdit("YzTel", 18)), csxz(tickGroup("csxz", QStringLiteral("次数限制"))),
-      yxcount(lineEdit("yxcount", 4)), yxqxz(tickGroup("yxqxz", QStringLiteral("截止日期"))),
-      yxdate(named(new QDateEdit, "yxdate")), weekGB(tickGroup("weekGB", QStringLiteral("星期和时段设置"))),
-      Yzstime(timeEdit("Yzstime")), Yzetime(timeEdit("Yzetime")), Yzweek(named(new QListWidget, "Yzweek")),
+      Yzicno(namedEdit("Yzicno")), YzName(namedEdit("YzName", 30)), YzAddress(namedEdit("YzAddress", 14)),
+      YzTel(namedEdit("YzTel", 18)), csxz(tickedGroup("csxz", QStringLiteral("次数限制"))),
+      yxcount(namedEdit("yxcount", 4)), yxqxz(tickedGroup("yxqxz", QStringLiteral("截止日期"))),
+      yxdate(dateEdit("yxdate")), weekGB(tickedGroup("weekGB", QStringLiteral("星期和时段设置"))),
+      Yzstime(timeEdit("Yzstime", QTime(0, 0))), Yzetime(timeEdit("Yzetime", QTime(0, 0))),
+      Yzweek(named(new QListWidget, "Yzweek")),
       Yzbzinfo(named(new QPlainTextEdit, "Yzbzinfo")), NextPage(namedButton("NextPage", QStringLiteral("下一页"))),
       Cancel(namedButton("Cancel", QStringLiteral("取消"))), kzqListView(named(new QListWidget, "kzqListView")),
       spSkinButton7(namedButton("spSkinButton7", QStringLiteral("添加电梯"))),
       spSkinButton8(namedButton("spSkinButton8", QStringLiteral("修改楼层"))),
       ClearFloor(namedButton("ClearFloor", QStringLiteral("删除电梯"))),
-      devpassctr(tickGroup("devpassctr", QStringLiteral("密码乘梯"))), spSkinEditpass(lineEdit("spSkinEditpass", 0)),
+      devpassctr(tickedGroup("devpassctr", QStringLiteral("密码乘梯"))), spSkinEditpass(namedEdit("spSkinEditpass")),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("保存"))),
       spSkinButton3(namedButton("spSkinButton3", QStringLiteral("写卡"))),
       spSkinButton2(namedButton("spSkinButton2", QStringLiteral("取消"))), m_main(main), m_host(main)
@@ -90,13 +69,7 @@ TModifyzinfoForm::TModifyzinfoForm(TMainForm& main, QWidget* parent)
 QWidget* TModifyzinfoForm::userPage()
 {
     Yzicno->setReadOnly(true);
-    yxdate->setDisplayFormat(QString::fromLatin1(RegionalFormat::ShortDatePattern));
-    yxdate->setCalendarPopup(true);
-    for (const char* day : Days) {
-        auto* item = new QListWidgetItem(QString::fromUtf8(day), Yzweek);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
+    addWeekDays(*Yzweek);
     Yzweek->setFixedHeight(7 * 20 + 6);
 
     auto* details = named(new QGroupBox(QStringLiteral("详细信息")), "spSkinGroupBox2");
@@ -217,10 +190,10 @@ NewOwner TModifyzinfoForm::shownOwner() const
     o.countLimit = csxz->isChecked();
     o.count = yxcount->text();
     o.dateLimit = yxqxz->isChecked();
-    o.date = RegionalFormat::shortDate(yxdate->date());
+    o.date = dateText(*yxdate);
     o.weekLimit = weekGB->isChecked();
-    o.startTime = RegionalFormat::longTime(Yzstime->time());
-    o.endTime = RegionalFormat::longTime(Yzetime->time());
+    o.startTime = timeText(*Yzstime);
+    o.endTime = timeText(*Yzetime);
     for (int i = 0; i < 7; ++i)
         o.days[size_t(i)] = Yzweek->item(i)->checkState() == Qt::Checked;
     o.memo = Yzbzinfo->toPlainText();

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpressionValidator>
 #include <QTimeEdit>
 
@@ -34,6 +35,16 @@ HintEdit* cardNoEdit(QWidget* parent)
     auto* edit = new HintEdit(QStringLiteral("Yzicno"), CardNoHint, parent);
     digitsOnly(edit, 5);
     return edit;
+}
+
+void addWeekDays(QListWidget& list)
+{
+    static const char* const days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+    for (const char* day : days) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(day), &list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
 }
 
 QGroupBox* tickedGroup(const char* objectName, const QString& title)

@@ -1,5 +1,5 @@
-// What the add-owner wizard and the fast-issue dialog share: the card-number, digit and date
-// edits, the card-number refusal and the new owner's row in the owner list.
+// What the owner dialogs share: the card-number, digit, date and time edits, the week-day list,
+// the card-number refusal and the new owner's row in the owner list.
 #pragma once
 
 #include "NewOwner.h"
@@ -12,6 +12,7 @@ class MessageBoxes;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
+class QListWidget;
 class QTimeEdit;
 class QWidget;
 class TMainForm;
@@ -20,6 +21,9 @@ namespace OwnerDialogSupport {
 
 // The card-number edit: at most five digits (typed or pasted), "1-65000" while empty.
 HintEdit* cardNoEdit(QWidget* parent = nullptr);
+
+// Adds the seven days 星期一 to 星期日 to list, each with an unticked tick.
+void addWeekDays(QListWidget& list);
 
 // A group box with a tick in its caption, unticked: what it holds applies only while ticked.
 QGroupBox* tickedGroup(const char* objectName, const QString& title);

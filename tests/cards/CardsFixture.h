@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "LocalConfig.h"
 #include "OwnerRows.h"
+#include "QStringPrinter.h"
 #include "ScriptedMessages.h"
 #include "SerialUnit.h"
 #include "TempDatabase.h"
@@ -14,9 +15,6 @@
 #include <QMap>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace cardtest {
 

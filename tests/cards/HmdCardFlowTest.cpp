@@ -1,5 +1,6 @@
 // The blacklist card flows against the simulated reader: card bytes, owner flags, messages and
 // the transaction around the flag updates.
+#include "CardBlocks.h"
 #include "CardsFixture.h"
 #include "Conversions.h"
 #include "HmdCardFlow.h"
@@ -37,7 +38,7 @@ protected:
         return out;
     }
     // Bytes 0-15 of image block k on the card (sectors 1 to 5).
-    std::array<std::uint8_t, 16> cardBlock(int k) const { return sim.card()->blocks[size_t(4 * (1 + k / 3) + k % 3)]; }
+    testblocks::Block cardBlock(int k) const { return sim.card()->blocks[size_t(testblocks::cardBlock(k))]; }
 
     TempDatabase db;
     CardReaderSim sim;

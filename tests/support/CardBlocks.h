@@ -1,5 +1,5 @@
-// Expected card blocks for tests: 16 bytes from hexadecimal text, and the check bytes the card
-// writer adds to an owner or property card image (blocks 12 and 14).
+// Expected card blocks for tests: 16 bytes from hexadecimal text, where image block k stands on the
+// card, and the check bytes the card writer adds to an owner or property card image (blocks 12 and 14).
 #pragma once
 
 #include "CardKeys.h"
@@ -19,6 +19,9 @@ inline Block bytes(const QString& hex)
         b[size_t(k)] = std::uint8_t(hex.mid(2 * k, 2).toUInt(nullptr, 16));
     return b;
 }
+
+// Absolute card block of image block k (0-14): the first three blocks of sectors 1 to 5.
+inline int cardBlock(int k) { return 4 * (1 + k / 3) + k % 3; }
 
 // Fills in what the writer adds to image blocks 0..14 (block 0 as the card holds it) of a card
 // of type 02 or 03 written on a card with this serial number.

@@ -1,6 +1,7 @@
 // The card numbers a blacklist card carries, read from the simulated reader's card.
 #pragma once
 
+#include "CardBlocks.h"
 #include "CardReaderSim.h"
 
 #include <QStringList>
@@ -11,7 +12,7 @@ inline QStringList blacklistCardNumbers(const CardReaderSim& sim)
     QStringList out;
     const auto card = sim.card();
     for (int k = 1; k <= 11; ++k) {
-        const auto& b = card->blocks[size_t(4 * (1 + k / 3) + k % 3)];
+        const auto& b = card->blocks[size_t(testblocks::cardBlock(k))];
         for (int g = 0; g < 8; ++g) {
             const int n = b[size_t(2 * g)] << 8 | b[size_t(2 * g + 1)];
             if (n != 0xFFFF)

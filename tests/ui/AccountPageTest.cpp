@@ -7,6 +7,7 @@
 #include "LoginUnit.h"
 #include "MainUnit.h"
 #include "PasswordHash.h"
+#include "QStringPrinter.h"
 #include "ReportList.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessages.h"
@@ -17,8 +18,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

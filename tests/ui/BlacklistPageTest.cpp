@@ -1,19 +1,11 @@
 // Page 黑名单 in the real main window: the elevator and owner lists, ticking, search, the capacity
 // test and both buttons end to end against the simulated reader.
 #include "BlacklistPage.h"
-#include "CardReaderSim.h"
-#include "DataModule.h"
 #include "Forms.h"
-#include "LocalConfig.h"
-#include "LoginSession.h"
-#include "MainUnit.h"
+#include "MainWindowBase.h"
 #include "OwnerRows.h"
 #include "ReportList.h"
-#include "OpenMainForm.h"
-#include "ScriptedDialogs.h"
 #include "SimCardNumbers.h"
-#include "ScriptedMessages.h"
-#include "TempDatabase.h"
 #include "TickedLists.h"
 
 #include <QComboBox>
@@ -26,25 +18,20 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 using testrows::addElevator;
 
-class BlacklistPageTest : public ::testing::Test {
+class BlacklistPageTest : public ReaderWindowBase {
 protected:
     void SetUp() override
     {
-        LoginUserName = QStringLiteral("admin");
+        ReaderWindowBase::SetUp();
         LoginUserRight = QStringLiteral("0"); // every operator may use the page
-        LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
         sim.insertCard(SimCard{});
         addElevator(QStringLiteral("A"), QStringLiteral("3"));
         addElevator(QStringLiteral("B"), QStringLiteral("4"));
     }
-    void TearDown() override { main.reset(); }
-
     static void owner(const QString& cardNo, const char* flag, const char* slot1, const char* slot2 = "",
                       const char* name = "张三")
     {
@@ -58,8 +45,7 @@ protected:
 
     TBlacklistPage& open()
     {
-        main = openMainForm(messages, dialogs);
-        main->mpc->setCurrentIndex(5);
+        ReaderWindowBase::open().mpc->setCurrentIndex(5);
         return page();
     }
     TBlacklistPage& page() { return *main->blacklistPage; }
@@ -86,12 +72,6 @@ protected:
     }
     static void tick(ReportModel& list, const QStringList& cardNos) { tickRows(list, cardNos); }
     QStringList cardNumbers() const { return blacklistCardNumbers(sim); }
-
-    TempDatabase db;
-    CardReaderSim sim;
-    ScriptedMessages messages;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> main;
 };
 
 TEST_F(BlacklistPageTest, ControlsAndTheElevatorList)

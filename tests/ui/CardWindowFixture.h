@@ -3,89 +3,40 @@
 // elevator-number card dialog with a chosen elevator.
 #pragma once
 
+#include "CardBlocks.h"
 #include "CardIO.h"
 #include "CardKeys.h"
-#include "CardReaderSim.h"
-#include "DataModule.h"
 #include "DeviceInfo.h"
 #include "DeviceRows.h"
 #include "DeviceRecords.h"
 #include "Forms.h"
-#include "LocalConfig.h"
-#include "LoginSession.h"
-#include "MainUnit.h"
+#include "MainWindowBase.h"
 #include "ReadCardPage.h"
-#include "RegionalFormat.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedMessages.h"
-#include "SerialUnit.h"
-#include "TempDatabase.h"
 #include "TishiForm.h"
 
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <gtest/gtest.h>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace cardwindow {
 
-using Block = std::array<std::uint8_t, 16>;
-
-inline Block bytes(const QString& hex)
-{
-    Block b{};
-    for (int k = 0; k < 16; ++k)
-        b[size_t(k)] = std::uint8_t(hex.mid(2 * k, 2).toUInt(nullptr, 16));
-    return b;
-}
-
-// Absolute card block of image block k (sectors 1 to 5).
-inline int cardBlock(int k) { return 4 * (1 + k / 3) + k % 3; }
+using testblocks::Block;
+using testblocks::bytes;
+using testblocks::cardBlock;
 
 inline const QString PortLine = QStringLiteral("串口1:打开成功");
 
-// Remembers the progress bar at each box.
-class ProgressMessages : public ScriptedMessages {
-public:
-    int show(const MessageRequest& request) override
-    {
-        progressAtBox.push_back(bar ? bar->value() : -1);
-        return ScriptedMessages::show(request);
-    }
-    QProgressBar* bar = nullptr;
-    std::vector<int> progressAtBox;
-};
-
-class CardWindowTest : public ::testing::Test {
+class CardWindowTest : public ReaderWindowBase {
 protected:
-    void SetUp() override
-    {
-        LoginUserName = QStringLiteral("admin");
-        LoginUserRight = QStringLiteral("1");
-        Clock::install(&clock);
-        m_sleepHook = SetSleepHook([](int) {});
-        LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
-    }
     void open()
     {
-        main = std::make_unique<TMainForm>(messages, dialogs);
-        MainForm = main.get();
-        main->FormCreate();
-        createForms(main.get());
-        main->show();
-        messages.bar = main->ProgressBar1;
+        ReaderWindowBase::open();
         main->iccontent->clear();
     }
     void TearDown() override
     {
-        main.reset();
+        ReaderWindowBase::TearDown();
         CopiedCardFlag = 0;
         LastCardInfo = TCinfo{};
-        SetSleepHook(m_sleepHook);
-        Clock::install(nullptr);
     }
 
     void read() { main->readCardPage->spSkinButton30->click(); }
@@ -118,14 +69,6 @@ protected:
         return n;
     }
     Block block(int k) const { return sim.card()->blocks[size_t(cardBlock(k))]; }
-
-    CardReaderSim sim;
-    TempDatabase db;
-    FixedClock clock{QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))};
-    ProgressMessages messages;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> main;
-    SleepHook m_sleepHook;
 };
 
 } // namespace cardwindow

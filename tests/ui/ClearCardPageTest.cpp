@@ -8,11 +8,12 @@
 
 namespace {
 
+using testblocks::bytes;
 using ClearCardPageTest = MainWindowFixture;
 
 TEST_F(ClearCardPageTest, CardCarriesTheTickedOptions)
 {
-    reader.insertCard(SimCard{});
+    sim.insertCard(SimCard{});
     TClearCardPage& page = *open().clearCardPage;
     EXPECT_EQ(page.Crb5->text(), QStringLiteral("所有楼层取消开放"));
     EXPECT_EQ(page.spSkinButton21->text(), QStringLiteral("制作清零卡"));
@@ -23,15 +24,15 @@ TEST_F(ClearCardPageTest, CardCarriesTheTickedOptions)
     EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
     EXPECT_EQ(main->ProgressBar1->value(), 0);
     // Community 1: 01 00 FF DC 08 and eleven FF.
-    EXPECT_EQ(cardBlock(0), blockOfHex(QStringLiteral("0100FFDC08") + QStringLiteral("FF").repeated(11)));
+    EXPECT_EQ(cardBlock(0), bytes(QStringLiteral("0100FFDC08") + QStringLiteral("FF").repeated(11)));
 
     page.Crb3->setChecked(true);
     page.Crb4->setChecked(true);
     QTest::mouseClick(page.spSkinButton21, Qt::LeftButton);
-    EXPECT_EQ(cardBlock(0), blockOfHex(QStringLiteral("0100FFDC08FFFFFFFFFF1111FFFFFFFF")));
+    EXPECT_EQ(cardBlock(0), bytes(QStringLiteral("0100FFDC08FFFFFFFFFF1111FFFFFFFF")));
     EXPECT_EQ(DM4->RecordADO.recordCount(), 0);
 
-    reader.removeCard();
+    sim.removeCard();
     messages.clear();
     QTest::mouseClick(page.spSkinButton21, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{"没有检测到IC卡！"});

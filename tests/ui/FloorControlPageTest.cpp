@@ -11,6 +11,7 @@
 
 namespace {
 
+using testblocks::bytes;
 using FloorControlPageTest = MainWindowFixture;
 
 TEST_F(FloorControlPageTest, ControlsAndRangeBoxes)
@@ -49,7 +50,7 @@ TEST_F(FloorControlPageTest, ControlsAndRangeBoxes)
 
 TEST_F(FloorControlPageTest, ImmediateCardIsWrittenAndReported)
 {
-    reader.insertCard(SimCard{});
+    sim.insertCard(SimCard{});
     TFloorControlPage& page = *open().floorControlPage;
     page.ljlc->setChecked(0, true);
     page.mainfloor->setChecked(true);
@@ -59,11 +60,11 @@ TEST_F(FloorControlPageTest, ImmediateCardIsWrittenAndReported)
     EXPECT_EQ(messages.last().caption, QStringLiteral("制卡提示"));
     EXPECT_EQ(main->ProgressBar1->value(), 0);
     // Community 1 low byte first on the card.
-    EXPECT_EQ(cardBlock(0), blockOfHex(QStringLiteral("0100FFA60400FEFFFFFFFFFFFFFFFFFF")));
-    EXPECT_EQ(cardBlock(11), blockOfHex(QStringLiteral("F").repeated(32)));
+    EXPECT_EQ(cardBlock(0), bytes(QStringLiteral("0100FFA60400FEFFFFFFFFFFFFFFFFFF")));
+    EXPECT_EQ(cardBlock(11), bytes(QStringLiteral("F").repeated(32)));
     EXPECT_EQ(DM4->RecordADO.recordCount(), 0);
 
-    reader.removeCard();
+    sim.removeCard();
     messages.clear();
     QTest::mouseClick(page.spSkinButton27, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{"未检测到有效IC卡！"});
@@ -72,7 +73,7 @@ TEST_F(FloorControlPageTest, ImmediateCardIsWrittenAndReported)
 
 TEST_F(FloorControlPageTest, TimedCardIsWrittenAndThePublicFloorBoxSetsNothing)
 {
-    reader.insertCard(SimCard{});
+    sim.insertCard(SimCard{});
     TFloorControlPage& page = *open().floorControlPage;
     page.tabs->setCurrentIndex(1);
     page.Yzweek->setChecked(0, true); // 星期日
@@ -83,8 +84,8 @@ TEST_F(FloorControlPageTest, TimedCardIsWrittenAndThePublicFloorBoxSetsNothing)
     QTest::mouseClick(page.spSkinButton39, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{"定时管控卡制作成功！"});
     EXPECT_EQ(main->ProgressBar1->value(), 0);
-    EXPECT_EQ(cardBlock(0), blockOfHex(QStringLiteral("0100FFA70501FFFFFFFFFFFFFFFFFFFF")));
-    EXPECT_EQ(cardBlock(1), blockOfHex(QStringLiteral("4100013B1701010000000000000000FF")));
+    EXPECT_EQ(cardBlock(0), bytes(QStringLiteral("0100FFA70501FFFFFFFFFFFFFFFFFFFF")));
+    EXPECT_EQ(cardBlock(1), bytes(QStringLiteral("4100013B1701010000000000000000FF")));
 }
 
 } // namespace

@@ -8,11 +8,12 @@
 
 namespace {
 
+using testblocks::bytes;
 using FunctionCardTest = MainWindowFixture;
 
 TEST_F(FunctionCardTest, ASuccessfulCardIsRememberedAFailedOneIsNot)
 {
-    reader.insertCard(SimCard{});
+    sim.insertCard(SimCard{});
     TLocalConfigPage* page = open().localConfigPage;
     page->sx1->setChecked(true);
     page->sx2->setChecked(true);
@@ -20,10 +21,10 @@ TEST_F(FunctionCardTest, ASuccessfulCardIsRememberedAFailedOneIsNot)
     ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
     EXPECT_EQ(messages.texts(), QStringList{"制作成功！"});
     EXPECT_EQ(main->ProgressBar1->value(), 0);
-    EXPECT_EQ(cardBlock(0), blockOfHex(QStringLiteral("0100FFDC09FF0111") + QStringLiteral("FF").repeated(8)));
+    EXPECT_EQ(cardBlock(0), bytes(QStringLiteral("0100FFDC09FF0111") + QStringLiteral("FF").repeated(8)));
 
     // A card that was not written leaves the stored switches as they were.
-    reader.removeCard();
+    sim.removeCard();
     messages.clear();
     page->sx2->setChecked(false);
     QTest::mouseClick(page->makefunCard, Qt::LeftButton);

@@ -2,20 +2,12 @@
 // end to end against the simulated reader.
 #include "CardBlocks.h"
 #include "CardKeys.h"
-#include "CardReaderSim.h"
-#include "DataModule.h"
 #include "Forms.h"
-#include "LocalConfig.h"
-#include "LoginSession.h"
-#include "MainUnit.h"
+#include "MainWindowBase.h"
 #include "OwnerPage.h"
 #include "OwnerRows.h"
-#include "RegionalFormat.h"
 #include "ReportList.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedMessages.h"
-#include "SerialUnit.h"
-#include "TempDatabase.h"
+#include "TickedLists.h"
 #include "UserCardImage.h"
 
 #include <QComboBox>
@@ -30,9 +22,6 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 using testrows::addElevator;
@@ -42,31 +31,9 @@ using testrows::floorText;
 using testblocks::Block;
 using testblocks::bytes;
 
-class OwnerPageTest : public ::testing::Test {
+class OwnerPageTest : public MainWindowBase {
 protected:
-    void SetUp() override
-    {
-        LoginUserName = QStringLiteral("admin");
-        LoginUserRight = QStringLiteral("1");
-        Clock::install(&clock);
-        m_sleepHook = SetSleepHook([](int) {}); // the settling pause before the serial request
-    }
-    void TearDown() override
-    {
-        main.reset();
-        SetSleepHook(m_sleepHook);
-        Clock::install(nullptr);
-    }
-
-    TOwnerPage& open()
-    {
-        main = std::make_unique<TMainForm>(messages, dialogs);
-        MainForm = main.get();
-        main->FormCreate();
-        createForms(main.get());
-        main->show();
-        return *main->ownerPage;
-    }
+    TOwnerPage& open() { return *MainWindowBase::open().ownerPage; }
     TOwnerPage& page() { return *main->ownerPage; }
     ReportList& list() { return *page().spSkinListViewYZ; }
 
@@ -84,27 +51,7 @@ protected:
                 return r;
         return -1;
     }
-    QStringList captions()
-    {
-        QStringList out;
-        for (int r = 0; r < list().items().rowCount(); ++r)
-            out << list().items().cell(r, 0);
-        return out;
-    }
-    static QStringList items(QListWidget* w)
-    {
-        QStringList out;
-        for (int i = 0; i < w->count(); ++i)
-            out << w->item(i)->text();
-        return out;
-    }
-
-    TempDatabase db;
-    FixedClock clock{QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))};
-    ScriptedMessages messages;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> main;
-    SleepHook m_sleepHook;
+    QStringList captions() { return listCaptions(list().items()); }
 };
 
 TEST_F(OwnerPageTest, MakeCardWritesTheOwnerCardByteForByte)
@@ -167,10 +114,8 @@ TEST_F(OwnerPageTest, MakeCardWritesTheOwnerCardByteForByte)
 
     const auto written = sim.card();
     ASSERT_TRUE(written);
-    for (int k = 0; k < 15; ++k) {
-        const int block = 4 * (1 + k / 3) + k % 3;
-        EXPECT_EQ(written->blocks[size_t(block)], expected[k]) << "image block " << k;
-    }
+    for (int k = 0; k < 15; ++k)
+        EXPECT_EQ(written->blocks[size_t(testblocks::cardBlock(k))], expected[k]) << "image block " << k;
 
     // The card-issue record, its list row and the storage address row.
     const auto record = DM4->RecordADO.findFirst();
@@ -271,19 +216,19 @@ TEST_F(OwnerPageTest, DetailPaneAndElevatorClick)
     clickRow(0);
     EXPECT_EQ(page().yzbasicinfo->toPlainText(),
               QStringLiteral("卡号: 5\n姓名: 王五\n电话: 13800000000\n住址: 1栋101\n注销: 否"));
-    EXPECT_EQ(items(page().yzkzqinfo), (QStringList{"B", "C"}));
-    EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
+    EXPECT_EQ(texts(*page().yzkzqinfo), (QStringList{"B", "C"}));
+    EXPECT_EQ(texts(*page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
 
     const QRect second = page().yzkzqinfo->visualItemRect(page().yzkzqinfo->item(1));
     QTest::mouseClick(page().yzkzqinfo->viewport(), Qt::LeftButton, {}, second.center());
-    EXPECT_EQ(items(page().lclb), QStringList{"5层"});
+    EXPECT_EQ(texts(*page().lclb), QStringList{"5层"});
     QTest::keyClick(page().yzkzqinfo, Qt::Key_Up); // the floors follow the keyboard too
-    EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
+    EXPECT_EQ(texts(*page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
     QTest::keyClick(page().yzkzqinfo, Qt::Key_Down);
-    EXPECT_EQ(items(page().lclb), QStringList{"5层"});
+    EXPECT_EQ(texts(*page().lclb), QStringList{"5层"});
     page().yzkzqinfo->setCurrentRow(0);
     page().yzkzqinfoListBoxClick();
-    EXPECT_EQ(items(page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
+    EXPECT_EQ(texts(*page().lclb), (QStringList{"1层", "2层", "-1层", "-2层"}));
 
     // A top floor that is not a number: what was filled stays, and the pane's message.
     clickRow(1);

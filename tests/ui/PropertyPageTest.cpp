@@ -71,7 +71,7 @@ TEST_F(PropertyPageTest, MifareCardByteForByteWithItsRecord)
     const auto written = sim.card();
     ASSERT_TRUE(written);
     for (int k = 0; k < 15; ++k)
-        EXPECT_EQ(written->blocks[size_t(4 * (1 + k / 3) + k % 3)], expected[k]) << "image block " << k;
+        EXPECT_EQ(written->blocks[size_t(testblocks::cardBlock(k))], expected[k]) << "image block " << k;
 
     const QStringList row = {"2025/03/07", "14:05:09",   "65001", "赵六", "保安部",
                              "否",         "无限制", "2030/12/31", "",     "admin"};

@@ -4,6 +4,7 @@
 #include "LoginSession.h"
 #include "MainUnit.h"
 #include "OpenMainForm.h"
+#include "QStringPrinter.h"
 #include "ScriptedDialogs.h"
 #include "ScriptedMessages.h"
 #include "SupperSet.h"
@@ -14,8 +15,6 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The tree utility over a self-referencing table: filling on a worker thread, adding, renaming,
 // re-parenting and deleting, with quotes in captions, failed statements and cycles.
 #include "DataModule.h"
+#include "QStringPrinter.h"
 #include "TempDatabase.h"
 #include "TreeUtils.h"
 
@@ -9,8 +10,6 @@
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -82,7 +82,7 @@ TEST_F(UsageRecordButtonsTest, SavingWritesTheListInGbk)
 TEST_F(UsageRecordButtonsTest, NoSecondPortOperationWhileReading)
 {
     open();
-    reader.insertCard(SimCard{});
+    sim.insertCard(SimCard{});
     bool checked = false;
     QTimer::singleShot(0, main.get(), [&] {
         checked = true;
@@ -98,7 +98,7 @@ TEST_F(UsageRecordButtonsTest, NoSecondPortOperationWhileReading)
     });
     QTest::mouseClick(page().spSkinButton19, Qt::LeftButton);
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(reader.received().empty());
+    EXPECT_TRUE(sim.received().empty());
     EXPECT_TRUE(main->mpc->tabBar()->isEnabled());
     EXPECT_TRUE(page().spSkinButton19->isEnabled());
     EXPECT_TRUE(main->floorControlPage->isEnabled());

@@ -2,41 +2,16 @@
 // dialogs, a fixed clock and the simulated reader behind COM1; shared by the page and dialog tests.
 #pragma once
 
-#include "CardReaderSim.h"
-#include "DataModule.h"
 #include "Forms.h"
-#include "LocalConfig.h"
-#include "LoginSession.h"
-#include "MainUnit.h"
+#include "MainWindowBase.h"
 #include "PropertyPage.h"
-#include "RegionalFormat.h"
 #include "ReportList.h"
-#include "ScriptedDialogs.h"
-#include "ScriptedMessages.h"
-#include "SerialUnit.h"
-#include "TempDatabase.h"
+#include "TickedLists.h"
 
 #include <QMap>
-#include <QProgressBar>
 #include <QTest>
-#include <gtest/gtest.h>
-#include <memory>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace wytest {
-
-// Boxes answered from a script, remembering where the progress bar stood at each.
-class ProgressMessages : public ScriptedMessages {
-public:
-    int show(const MessageRequest& request) override
-    {
-        progressAtBox.push_back(MainForm && MainForm->ProgressBar1 ? MainForm->ProgressBar1->value() : -1);
-        return ScriptedMessages::show(request);
-    }
-    std::vector<int> progressAtBox;
-};
 
 // A wuyecard row: the given columns over an active card 65001 of 赵六.
 inline qint64 addWyCard(const QMap<QString, QString>& columns = {})
@@ -52,41 +27,16 @@ inline qint64 addWyCard(const QMap<QString, QString>& columns = {})
     return DM4->wuyeADO.append(row).rowId();
 }
 
-class WyCardUiTest : public ::testing::Test {
+class WyCardUiTest : public ReaderWindowBase {
 protected:
-    void SetUp() override
-    {
-        LoginUserName = QStringLiteral("admin");
-        LoginUserRight = QStringLiteral("1");
-        Clock::install(&clock);
-        m_sleepHook = SetSleepHook([](int) {});
-        LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
-    }
-    void TearDown() override
-    {
-        main.reset();
-        SetSleepHook(m_sleepHook);
-        Clock::install(nullptr);
-    }
-
     TPropertyPage& open()
     {
-        main = std::make_unique<TMainForm>(messages, dialogs);
-        MainForm = main.get();
-        main->FormCreate();
-        createForms(main.get());
-        main->show();
+        ReaderWindowBase::open();
         return page();
     }
     TPropertyPage& page() { return *main->propertyPage; }
     ReportList& list() { return *main->wuyelv; }
-    QStringList captions()
-    {
-        QStringList out;
-        for (int r = 0; r < list().items().rowCount(); ++r)
-            out << list().items().cell(r, 0);
-        return out;
-    }
+    QStringList captions() { return listCaptions(list().items()); }
     void selectRow(int row)
     {
         list().selectRow(row);
@@ -96,14 +46,6 @@ protected:
     {
         return DM4->wuyeADO.findFirst({{QStringLiteral("卡号"), number}});
     }
-
-    TempDatabase db;
-    FixedClock clock{QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9))};
-    ProgressMessages messages;
-    ScriptedDialogs dialogs;
-    CardReaderSim sim;
-    std::unique_ptr<TMainForm> main;
-    SleepHook m_sleepHook;
 };
 
 } // namespace wytest

@@ -1,19 +1,11 @@
 // The property-card cancellation dialog against the simulated reader: the two lists, moving
 // cards, both card paths (block card and CPU card), the stored states and the refusals.
-#include "CardReaderSim.h"
-#include "DataModule.h"
 #include "Forms.h"
-#include "LocalConfig.h"
 #include "LocalConfigPage.h"
-#include "LoginSession.h"
-#include "MainUnit.h"
+#include "MainWindowBase.h"
 #include "PropertyPage.h"
 #include "ReportList.h"
-#include "OpenMainForm.h"
-#include "ScriptedDialogs.h"
 #include "SimCardNumbers.h"
-#include "ScriptedMessages.h"
-#include "TempDatabase.h"
 #include "TickedLists.h"
 #include "ZxwuyeForm.h"
 
@@ -23,20 +15,15 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
-class ZxwuyeFormTest : public ::testing::Test {
+class ZxwuyeFormTest : public ReaderWindowBase {
 protected:
     void SetUp() override
     {
-        LoginUserName = QStringLiteral("admin");
-        LoginUserRight = QStringLiteral("1");
-        LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+        ReaderWindowBase::SetUp();
         sim.insertCard(SimCard{});
     }
-    void TearDown() override { main.reset(); }
 
     static void staff(int cardNo, const char* state)
     {
@@ -52,7 +39,7 @@ protected:
     }
     TzxwuyeForm& open()
     {
-        main = openMainForm(messages, dialogs);
+        ReaderWindowBase::open();
         zxwuyeForm->clearLists();
         zxwuyeForm->show();
         return *zxwuyeForm;
@@ -60,12 +47,6 @@ protected:
     static QStringList captions(ReportList* list) { return listCaptions(list->items()); }
     static void tick(ReportList* list, const QStringList& cardNos) { tickRows(list->items(), cardNos); }
     QStringList cardNumbers() const { return blacklistCardNumbers(sim); }
-
-    TempDatabase db;
-    CardReaderSim sim;
-    ScriptedMessages messages;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TMainForm> main;
 };
 
 TEST_F(ZxwuyeFormTest, ShowsBothListsAndMovesTickedCards)

@@ -1,0 +1,7 @@
+// Readable texts in failure messages: GoogleTest prints a QString as its quoted text.
+#pragma once
+
+#include <QString>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
