@@ -140,7 +140,7 @@ public:
     MessageBoxes& spSkinMessage1() override { return m_boxes; }
     MessageService& plainMessages() override { return *this; }
     OperationView& operationView() override { return m_view; }
-    void appendCardRecordRow(const QStringList& row) override { rows.push_back(row); }
+    void appendCardRecordRow(const CardRecordRow& row) override { rows.push_back(row.cells); }
     bool sx1() override { return cpu; }
     int show(const MessageRequest& r) override
     {

@@ -3,6 +3,7 @@
 // and progress back to 0. Each flow supplies its own steps and its own table of texts.
 #pragma once
 
+#include "CardRecords.h"
 #include "MessageService.h"
 #include "OperationView.h"
 
@@ -23,7 +24,7 @@ public:
     virtual MessageService& plainMessages() = 0;
     virtual OperationView& operationView() = 0;
     // Shows one more row at the end of the card-issue list.
-    virtual void appendCardRecordRow(const QStringList& row) = 0;
+    virtual void appendCardRecordRow(const CardRecordRow& row) = 0;
     // The function switch sx1 "物业使用CPU卡": property cards go to the CPU-card writer.
     virtual bool sx1() { return false; }
 };

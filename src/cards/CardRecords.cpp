@@ -55,13 +55,13 @@ Record stampedCardRecord(const QString& cardNo, const QString& name)
     return row;
 }
 
-QStringList appendCardRecord(const Record& row)
+CardRecordRow appendCardRecord(const Record& row)
 {
-    DM4->RecordADO.append(row);
-    return cardRecordListRow(row);
+    const Record stored = DM4->RecordADO.append(row);
+    return {cardRecordListRow(row), stored.rowId()};
 }
 
-QStringList AddUserCardRecord(const Tuserinfo& info)
+CardRecordRow AddUserCardRecord(const Tuserinfo& info)
 {
     Record row = stampedCardRecord(info.CardNo, info.username);
     row.setValue(u"住址", info.address);

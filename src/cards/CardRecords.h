@@ -22,12 +22,18 @@ QStringList cardRecordListRow(const Record& row);
 // name, and the signed-in operator; the caller fills the rest.
 Record stampedCardRecord(const QString& cardNo, const QString& name);
 
+// A card-issue record as its list row shows it, with the database row it stands for.
+struct CardRecordRow {
+    QStringList cells;
+    qint64 rowId = -1;
+};
+
 // Appends row to CardRecord and returns the list row that shows it.
-QStringList appendCardRecord(const Record& row);
+CardRecordRow appendCardRecord(const Record& row);
 
 // Appends the owner card's row to CardRecord, stamped with the current date and time and the
 // signed-in operator, and returns the list row that shows it.
-QStringList AddUserCardRecord(const Tuserinfo& info);
+CardRecordRow AddUserCardRecord(const Tuserinfo& info);
 
 // Every CardRecord row as a list row, in table order; with a filter, the rows whose columns equal
 // the filter's texts exactly (whole texts, bound values). rowIds, when given, receives the

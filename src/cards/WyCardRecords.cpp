@@ -99,7 +99,7 @@ int GetNewWyCardNo()
     return 0;
 }
 
-QStringList AddWyCardRecord(const Twycardinfo& info)
+CardRecordRow AddWyCardRecord(const Twycardinfo& info)
 {
     static const QString NoLimit = QStringLiteral("无限制");
     Record row = stampedCardRecord(info.CardNo, info.username);

@@ -2,6 +2,8 @@
 // property-card list, the next free card number and the card-issue record of a property card.
 #pragma once
 
+#include "CardRecords.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -53,4 +55,4 @@ int GetNewWyCardNo();
 
 // Appends the issued property card's row to CardRecord, stamped with the current date and time
 // and the signed-in operator, and returns the list row that shows it (as a reload shows it).
-QStringList AddWyCardRecord(const Twycardinfo& info);
+CardRecordRow AddWyCardRecord(const Twycardinfo& info);

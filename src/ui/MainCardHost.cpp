@@ -15,10 +15,10 @@ MessageService& MainCardHost::plainMessages() { return m_main.messageService(); 
 
 OperationView& MainCardHost::operationView() { return m_main.operationView(); }
 
-void MainCardHost::appendCardRecordRow(const QStringList& row)
+void MainCardHost::appendCardRecordRow(const CardRecordRow& row)
 {
     if (m_main.spSkinListView1)
-        m_main.spSkinListView1->items().addRow(row);
+        m_main.spSkinListView1->items().addRow(row.cells, row.rowId);
 }
 
 bool MainCardHost::sx1() { return m_main.localConfigPage && m_main.localConfigPage->sx1->isChecked(); }

@@ -14,7 +14,7 @@ public:
     MessageBoxes& spSkinMessage1() override;
     MessageService& plainMessages() override;
     OperationView& operationView() override;
-    void appendCardRecordRow(const QStringList& row) override;
+    void appendCardRecordRow(const CardRecordRow& row) override;
     bool sx1() override;
 
 private:

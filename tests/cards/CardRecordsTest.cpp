@@ -52,8 +52,10 @@ TEST_F(CardRecordsTest, OwnerRowInFullAndItsListRow)
         {"00", "0", "无限制", "无限制", "已注销"}, // issued after confirming a cancelled owner
     };
     for (const auto& c : cases) {
-        const QStringList listRow =
+        const CardRecordRow added =
             AddUserCardRecord(owner(QString::fromLatin1(c.sftype), QString::fromLatin1(c.zhuxiao)));
+        const QStringList& listRow = added.cells;
+        ASSERT_TRUE(DM4->RecordADO.findByRowId(added.rowId)) << c.sftype;
         const QStringList expected = {"2025/03/07", "14:05:09", "17", "王五", "3栋502",
                                       QString::fromUtf8(c.shown), QString::fromUtf8(c.count),
                                       QString::fromUtf8(c.date), "2024/05/06 09:10:11", "admin"};

@@ -63,7 +63,7 @@ public:
     MessageBoxes& spSkinMessage1() override { return m_spSkinMessage1; }
     MessageService& plainMessages() override { return *this; }
     OperationView& operationView() override { return *this; }
-    void appendCardRecordRow(const QStringList& row) override { listRows.push_back(row); }
+    void appendCardRecordRow(const CardRecordRow& row) override { listRows.push_back(row.cells); }
 
     void setProgress(int position) override { progress = position; }
     void appendMemo(const QString& line) override { memo << line; }

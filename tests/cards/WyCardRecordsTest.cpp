@@ -119,7 +119,7 @@ TEST(WyCardRecords, IssueRecordsAsStoredAndAsAReloadShowsThem)
     };
     for (const auto& c : cases) {
         Twycardinfo info{"65001", "赵六", "010-1234", "保安部", c.zhuxiao, c.until, ""};
-        const QStringList listRow = AddWyCardRecord(info);
+        const QStringList listRow = AddWyCardRecord(info).cells;
         const QStringList expected = {"2025/03/07", "14:05:09", "65001",  "赵六", "保安部",
                                       QString::fromUtf8(c.shown), "无限制", QString::fromUtf8(c.dateLimit),
                                       "", "admin"};

@@ -1,5 +1,7 @@
 // Page 发卡记录: deleting ticked records, rights, search and refresh.
 #include "CardRecordPage.h"
+#include "CardRecords.h"
+#include "MainCardHost.h"
 #include "ReaderWindowFixture.h"
 #include "ReportList.h"
 
@@ -78,6 +80,32 @@ TEST_F(CardRecordPageTest, TickedRowsAreDeletedTheRestKeepTheirTicks)
     EXPECT_EQ(messages.texts(), QStringList{"您没有权限操作，请使用管理员账户登录!"});
     EXPECT_EQ(storedCards(), (QStringList{"2", "3"}));
     EXPECT_TRUE(list().isChecked(1));
+}
+
+// A ticked row deletes the record it shows, also beside an identical one and for a row the list
+// got right after a card was made.
+TEST_F(CardRecordPageTest, EachTickedRowDeletesItsOwnRecord)
+{
+    open();
+    const qint64 first = list().rowId(2);
+    const qint64 second = list().rowId(3);
+    ASSERT_NE(first, second);
+    Tuserinfo owner;
+    owner.CardNo = QStringLiteral("3");
+    owner.username = QStringLiteral("王五");
+    MainCardHost host(*main);
+    host.appendCardRecordRow(AddUserCardRecord(owner));
+    ASSERT_EQ(list().rowCount(), 6);
+    const qint64 made = list().rowId(5);
+    ASSERT_TRUE(DM4->RecordADO.findByRowId(made));
+    list().setChecked(3, true);
+    list().setChecked(5, true);
+    QTest::mouseClick(page().spSkinButton4, Qt::LeftButton);
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_TRUE(DM4->RecordADO.findByRowId(first));
+    EXPECT_FALSE(DM4->RecordADO.findByRowId(second));
+    EXPECT_FALSE(DM4->RecordADO.findByRowId(made));
+    EXPECT_EQ(list().rowCount(), 4);
 }
 
 TEST_F(CardRecordPageTest, AFailingDeleteLeavesTableListAndTicks)
