@@ -1,6 +1,7 @@
 // Factory settings in table config.
 #include "FactorySettings.h"
 
+#include "CardField.h"
 #include "CardIO.h"
 #include "Conversions.h"
 #include "DataModule.h"
@@ -15,13 +16,17 @@ std::optional<FactorySettings> LoadFactorySettings()
 
 QString FactorySettingsProblem(const FactorySettings& values)
 {
-    int community = 0;
-    if (!tryStrToInt(values.xqno, community) || community < 0 || community > 0xFFFF)
+    // The same rules the card operations apply, so a value stored here never stops a card later.
+    try {
+        CardFieldValue(values.xqno, 2, QStringLiteral("小区编号"));
+    } catch (const ConvertError&) {
         return QStringLiteral("小区编号必须是0-65535之间的整数!");
-    int first = 0, last = 0;
-    if (!tryStrToInt(values.sSec, first) || !tryStrToInt(values.eSec, last) || first < 1 || last > 15 ||
-        first > last || last - first + 1 > MaxImageSectors)
+    }
+    try {
+        CheckSectorRange(values.sSec, values.eSec);
+    } catch (const ConvertError&) {
         return QStringLiteral("开始扇区和截止扇区必须是1-15之间的整数，开始扇区不能大于截止扇区，且最多5个扇区!");
+    }
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "CheckListBox.h"
 #include "ErrorGuard.h"
 #include "FloorControlCards.h"
+#include "OwnerDialogSupport.h"
 #include "Widgets.h"
 
 #include <QCheckBox>
@@ -17,19 +18,14 @@
 
 namespace {
 
+using OwnerDialogSupport::timeEdit;
+
 // A range box ticks or unticks its items with its own state; nothing else in the list changes.
 void bindRange(QCheckBox* box, CheckListBox* list, int first, int last)
 {
     QObject::connect(box, &QCheckBox::clicked, list, [list, first, last](bool on) {
         list->setRangeChecked(first, last, on);
     });
-}
-
-QTimeEdit* timeEdit(const char* objectName, const QTime& initial)
-{
-    auto* edit = named(new QTimeEdit(initial), objectName);
-    edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    return edit;
 }
 
 QGroupBox* floorPanel(CheckListBox* list)

@@ -1,5 +1,6 @@
-// What the owner dialogs share: the card-number, digit, date and time edits, the week-day list,
-// the card-number refusal and the new owner's row in the owner list.
+// What the owner dialogs share: the card-number, digit, date and time edits (the date and time
+// edits serve the other dialogs and pages too), the week-day list, the card-number refusal and
+// the new owner's row in the owner list.
 #pragma once
 
 #include "NewOwner.h"

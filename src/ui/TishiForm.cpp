@@ -5,6 +5,7 @@
 #include "DeviceRecords.h"
 #include "ErrorGuard.h"
 #include "MainUnit.h"
+#include "OwnerDialogSupport.h"
 #include "RegionalFormat.h"
 #include "Widgets.h"
 
@@ -20,8 +21,8 @@
 
 Ttishiform::Ttishiform(TMainForm& main, QWidget* parent)
     : QDialog(parent), spSkinGroupBox1(named(new QGroupBox(QStringLiteral("校准时钟")), "spSkinGroupBox1")),
-      spSkinDateEdit1(named(new QDateEdit, "spSkinDateEdit1")),
-      spSkinTimeEdit1(named(new QTimeEdit, "spSkinTimeEdit1")), Timer1(named(new QTimer(this), "Timer1")),
+      spSkinDateEdit1(OwnerDialogSupport::dateEdit("spSkinDateEdit1")),
+      spSkinTimeEdit1(OwnerDialogSupport::timeEdit("spSkinTimeEdit1", QTime(0, 0))), Timer1(named(new QTimer(this), "Timer1")),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("制作"))),
       spSkinButton2(namedButton("spSkinButton2", QStringLiteral("取消"))), m_main(main), m_host(main)
 {
@@ -30,10 +31,7 @@ Ttishiform::Ttishiform(TMainForm& main, QWidget* parent)
 
     spSkinGroupBox1->setCheckable(true);
     spSkinGroupBox1->setChecked(false);
-    spSkinDateEdit1->setDisplayFormat(QString::fromLatin1(RegionalFormat::ShortDatePattern));
-    spSkinDateEdit1->setCalendarPopup(true);
     spSkinDateEdit1->setDate(Clock::current().now().date());
-    spSkinTimeEdit1->setDisplayFormat(QString::fromLatin1(RegionalFormat::LongTimePattern));
     spSkinDateEdit1->setMinimumWidth(140);
     spSkinTimeEdit1->setMinimumWidth(140);
     Timer1Timer();
@@ -81,8 +79,8 @@ void Ttishiform::spSkinButton1Click()
     const QString name = m_selected ? m_selected() : QString();
     if (name.isEmpty())
         return;
-    const DevNoClock clock{spSkinGroupBox1->isChecked(), RegionalFormat::shortDate(spSkinDateEdit1->date()),
-                           RegionalFormat::longTime(spSkinTimeEdit1->time())};
+    const DevNoClock clock{spSkinGroupBox1->isChecked(), OwnerDialogSupport::dateText(*spSkinDateEdit1),
+                           OwnerDialogSupport::timeText(*spSkinTimeEdit1)};
     const auto device = [&name] {
         TDeviceinfo info;
         GetDeviceInfo(name, info);

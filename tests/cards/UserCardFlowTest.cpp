@@ -2,6 +2,7 @@
 #include "CardRecords.h"
 #include "CardsFixture.h"
 #include "Conversions.h"
+#include "Eventually.h"
 #include "UserCardFlow.h"
 #include "UserCardImage.h"
 
@@ -153,7 +154,7 @@ TEST_F(UserCardFlowTest, SuccessWritesRecordsAndAddsTheListRow)
     EXPECT_EQ(host.listRows[0][2], QStringLiteral("8"));
     EXPECT_EQ(storageRows(), 1);
     EXPECT_EQ(sim.blocksWritten().size(), 15u);
-    EXPECT_EQ(sim.beeps(), 1);
+    EXPECT_TRUE(eventually([&] { return sim.beeps() == 1; })); // the beep needs no reply: it may still be on the line
 }
 
 TEST_F(UserCardFlowTest, ReaderFailuresGiveTheirMessagesAndNoRecord)
