@@ -26,8 +26,8 @@ CardFlowOutcome MakeWyCard(CardFlowHost& host, const QString& cardNo, qint64 row
     Twycardinfo info;
     CardFlowSteps steps;
     steps.readRecord = [&] {
-        GetWyCardInfo(cardNo, info, rowId);
-        return CardFlowRecord{info.zhuxiao == u"1", info.CardNo.isEmpty()};
+        const bool found = GetWyCardInfo(cardNo, info, rowId) >= 0;
+        return CardFlowRecord{found && wyCardCancelled(info.zhuxiao), info.CardNo.isEmpty()};
     };
     steps.buildAndWrite = [&](const Tiniinfo& settings) -> int {
         TCinfo image; // fresh: texts 12 to 14 stay empty for the writer

@@ -8,6 +8,8 @@
 #include "OperationView.h"
 #include "RegionalFormat.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString AllFf = QStringLiteral("FF").repeated(BlockBytes);
@@ -20,12 +22,35 @@ QString headerBlock(const Tiniinfo& settings, const Twycardinfo& card)
     return header + AllFf.left(BlockDigits - header.size());
 }
 
-void build(const Tiniinfo& settings, const Twycardinfo& card, TCinfo& image, const CardCheckConstants& check,
-           int headerAt, int dateAt)
+// Refuses a sector range too short for what the card must carry: written anyway, the card would
+// lack its header, or its valid-until date while the database holds one.
+void checkRange(const Tiniinfo& settings, const Twycardinfo& card, bool cpu)
 {
-    // Every conversion first: a bad value leaves the image untouched.
+    const SectorRange range = CheckSectorRange(settings.sSec, settings.eSec);
+    const bool withDate = !card.youxiaoqi.isEmpty();
+    const int needed = WyCardSectorsNeeded(cpu, withDate);
+    if (range.count >= needed)
+        return;
+    const bool headerFits = range.count >= WyCardSectorsNeeded(cpu, false);
+    throw ConvertError(
+        QStringLiteral("扇区设置（开始扇区“%1”，截止扇区“%2”）只有%3个扇区，写不下%4：须至少%5个扇区")
+            .arg(settings.sSec, settings.eSec)
+            .arg(range.count)
+            .arg(headerFits ? QStringLiteral("物业卡的截止日期")
+                 : cpu      ? QStringLiteral("CPU物业卡")
+                            : QStringLiteral("物业卡"))
+            .arg(needed));
+}
+
+void build(const Tiniinfo& settings, const Twycardinfo& card, TCinfo& image, const CardCheckConstants& check,
+           bool cpu)
+{
+    // Every conversion and check first: a bad value leaves the image untouched.
     const QString header = headerBlock(settings, card);
     const QString date = WyCardDateBlock(card.youxiaoqi, check);
+    checkRange(settings, card, cpu);
+    const int headerAt = cpu ? WyCard::CpuHeaderBlock : WyCard::HeaderBlock;
+    const int dateAt = cpu ? WyCard::CpuDateBlock : WyCard::DateBlock;
     for (int k = 0; k < WyCard::FilledBlocks; ++k)
         image.cinfo[size_t(k)] = AllFf;
     image.cinfo[size_t(headerAt)] = header;
@@ -33,6 +58,13 @@ void build(const Tiniinfo& settings, const Twycardinfo& card, TCinfo& image, con
 }
 
 } // namespace
+
+int WyCardSectorsNeeded(bool cpu, bool withDate)
+{
+    const int header = cpu ? WyCard::CpuHeaderBlock : WyCard::HeaderBlock;
+    const int date = cpu ? WyCard::CpuDateBlock : WyCard::DateBlock;
+    return WyCard::sectorsToCarry(withDate ? std::max(header, date) : header);
+}
 
 QString WyCardDateBlock(const QString& date, const CardCheckConstants& check)
 {
@@ -49,13 +81,13 @@ QString WyCardDateBlock(const QString& date, const CardCheckConstants& check)
 
 void MakeWyCardData(const Tiniinfo& settings, const Twycardinfo& card, TCinfo& image, const CardCheckConstants& check)
 {
-    build(settings, card, image, check, WyCard::HeaderBlock, WyCard::DateBlock);
+    build(settings, card, image, check, false);
 }
 
 void MakeWyCardDataEx(const Tiniinfo& settings, const Twycardinfo& card, TCinfo& image,
                       const CardCheckConstants& check)
 {
-    build(settings, card, image, check, WyCard::CpuHeaderBlock, WyCard::CpuDateBlock);
+    build(settings, card, image, check, true);
 }
 
 void ShowWyCard(const TCinfo& card, OperationView& view, WyCardEditHost& host)
@@ -68,6 +100,6 @@ void ShowWyCard(const TCinfo& card, OperationView& view, WyCardEditHost& host)
     view.appendMemo(QStringLiteral("读取的IC卡为：物业卡"));
     view.appendMemo(QStringLiteral("IC卡编号为：") + number);
     EditWyCardNo = number;
-    host.showModifyWyCard();
+    host.showModifyWyCard(FindWyCardRow(number));
     host.reloadWyCardList();
 }

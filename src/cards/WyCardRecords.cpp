@@ -3,9 +3,11 @@
 
 #include "CardLayout.h"
 #include "CardRecords.h"
+#include "Conversions.h"
 #include "DataModule.h"
 
 #include <QSet>
+#include <optional>
 
 QString EditWyCardNo;
 
@@ -24,6 +26,15 @@ constexpr int CancelledCell = 4;
 
 // A table this long proposes nothing.
 constexpr int MaxRows = 65501;
+
+// The value of a stored 卡号 the way the card builder converts it; nothing for any other text.
+std::optional<int> numberValue(QByteArrayView cell)
+{
+    int value = 0;
+    if (!tryStrToInt(QString::fromUtf8(cell), value))
+        return std::nullopt;
+    return value;
+}
 
 QString shownCancelled(const QString& stored)
 {
@@ -77,6 +88,36 @@ qint64 GetWyCardInfo(const QString& cardNo, Twycardinfo& info, qint64 rowId)
     return row ? row->rowId() : -1;
 }
 
+bool wyCardCancelled(const QString& state)
+{
+    return state != u"0";
+}
+
+bool wyCardNoTaken(int value)
+{
+    bool taken = false;
+    DM4->wuyeADO.forEachRaw({}, {ColCardNo}, [&](const QByteArrayView* cells, int) {
+        if (!taken)
+            taken = numberValue(cells[0]) == value;
+    });
+    return taken;
+}
+
+qint64 FindWyCardRow(const QString& cardNo)
+{
+    if (const auto exact = DM4->wuyeADO.findFirst({{ColCardNo, cardNo}}))
+        return exact->rowId();
+    int value = 0;
+    if (!tryStrToInt(cardNo, value))
+        return -1;
+    qint64 found = -1;
+    DM4->wuyeADO.forEachRaw({}, {ColCardNo}, [&](qint64 rowId, const QByteArrayView* cells, int) {
+        if (found < 0 && numberValue(cells[0]) == value)
+            found = rowId;
+    });
+    return found;
+}
+
 int GetNewWyCardNo()
 {
     try {
@@ -85,13 +126,14 @@ int GetNewWyCardNo()
         const int n = DM4->wuyeADO.recordCount();
         if (n >= MaxRows)
             return 0;
-        QSet<QString> taken;
+        QSet<int> taken;
         taken.reserve(n);
         DM4->wuyeADO.forEachRaw({}, {ColCardNo}, [&](const QByteArrayView* cells, int) {
-            taken.insert(QString::fromUtf8(cells[0]));
+            if (const auto value = numberValue(cells[0]))
+                taken.insert(*value);
         });
         for (int candidate = CardNumbers::WyFirst; candidate <= CardNumbers::WyFirst + n; ++candidate) {
-            if (!taken.contains(QString::number(candidate)))
+            if (!taken.contains(candidate))
                 return candidate;
         }
     } catch (const std::exception&) {
@@ -105,7 +147,7 @@ CardRecordRow AddWyCardRecord(const Twycardinfo& info)
     Record row = stampedCardRecord(info.CardNo, info.username);
     row.setValue(u"住址", info.bumen);
     // The card-issue log stores the owner convention ("1" valid, "0" cancelled).
-    row.setValue(u"注销", info.zhuxiao == u"0" ? QStringLiteral("1") : QStringLiteral("0"));
+    row.setValue(u"注销", wyCardCancelled(info.zhuxiao) ? QStringLiteral("0") : QStringLiteral("1"));
     row.setValue(u"次数限制", NoLimit);
     row.setValue(u"日期限制", info.youxiaoqi.isEmpty() ? NoLimit : info.youxiaoqi);
     return appendCardRecord(row); // 创建时间 stays empty

@@ -16,7 +16,7 @@ struct Twycardinfo {
     QString username;  // 持卡人姓名
     QString phone;     // 持卡人电话
     QString bumen;     // 所属部门
-    QString zhuxiao;   // 注销状态: "0" active, "1" cancelled
+    QString zhuxiao;   // 注销状态: "0" active, anything else cancelled (wyCardCancelled)
     QString youxiaoqi; // 有效期至 (yyyy/MM/dd), empty: no limit
     QString beizhu;    // 备注; GetWyCardInfo leaves it as it was
 };
@@ -48,7 +48,20 @@ WyCardList SearchWyCardList(const QString& column, const QString& text);
 // the row id found, or -1.
 qint64 GetWyCardInfo(const QString& cardNo, Twycardinfo& info, qint64 rowId = -1);
 
-// The lowest property card number from 65001 up that no row holds: 65001 for an empty table,
+// True for every 注销状态 but "0": this system writes only "0" and "1", and a card of any other
+// state (a row written elsewhere) is logged as cancelled, so it is treated as one throughout.
+bool wyCardCancelled(const QString& state);
+
+// True when a wuyecard row holds the card number value: its 卡号 is a decimal number of that
+// value, leading zeros or a plus sign included ("065002" holds 65002), as a card would carry it.
+bool wyCardNoTaken(int value);
+
+// The row a property card number names: the first row whose 卡号 is that text, else the first
+// whose 卡号 has its value (wyCardNoTaken), else -1.
+qint64 FindWyCardRow(const QString& cardNo);
+
+// The lowest property card number from 65001 up that no row holds (compared by value, as
+// wyCardNoTaken): 65001 for an empty table,
 // 65501 when 65001 to 65500 are all taken, 0 for a table of 65501 rows or more or when the table
 // cannot be read.
 int GetNewWyCardNo();

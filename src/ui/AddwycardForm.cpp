@@ -49,7 +49,8 @@ void TAddwycardForm::save(bool writeCard)
     const auto until = validUntil();
     if (!until)
         return;
-    if (DM4->wuyeADO.findFirst({{QStringLiteral("卡号"), number}})) {
+    // By value: a row "065002" written elsewhere holds card 65002 as well.
+    if (wyCardNoTaken(value)) {
         m_main.spsm1.MessageDlg(QStringLiteral("输入的物业卡号已存在，请重新填写!"), QStringLiteral("警告"),
                                 MsgType::Warning, mbOK);
         return;

@@ -27,6 +27,7 @@ TCardRecordPage::TCardRecordPage(TMainForm& main, QWidget* parent)
 {
     setObjectName(QStringLiteral("spSkinTabSheet10"));
     spSkinListView1->items().setCheckable(true);
+    spSkinListView1->setGridLines(true);
     spSkinComboBox1->addItems({QStringLiteral("用户卡号"), QStringLiteral("缴费日期"), QStringLiteral("持卡人姓名")});
     spSkinComboBox1->setEditable(false);
     spSkinComboBox1->setCurrentIndex(0);

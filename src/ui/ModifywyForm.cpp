@@ -26,10 +26,11 @@ TModifywyForm::TModifywyForm(TMainForm& main)
 void TModifywyForm::FormShow()
 {
     wyicno->clear();
-    spSkinDateEdit1->clear();
+    setDateText(QString());
     clearFields();
     m_rowId = -1;
-    const auto row = DM4->wuyeADO.findFirst({{QStringLiteral("卡号"), EditWyCardNo}});
+    // Exactly the row the caller chose: rows written elsewhere may share a card number.
+    const auto row = m_editRowId >= 0 ? DM4->wuyeADO.findByRowId(m_editRowId) : std::nullopt;
     if (!row)
         return; // the dialog shows empty fields
     m_rowId = row->rowId();

@@ -6,6 +6,7 @@
 #include "ErrorGuard.h"
 #include "Forms.h"
 #include "MainUnit.h"
+#include "ModifywyForm.h"
 #include "ReportList.h"
 #include "Rights.h"
 #include "RollPanel.h"
@@ -69,6 +70,7 @@ TPropertyPage::TPropertyPage(TMainForm& main, QWidget* parent)
         buttons->addWidget(b);
     buttons->addStretch();
     operationPanel->bodyLayout()->addLayout(buttons);
+    wuyelv->setGridLines(true);
     listPanel->bodyLayout()->addWidget(wuyelv, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -132,10 +134,12 @@ void TPropertyPage::spSkinButtonAddwyClick()
         m_main.dialogs().showModal(*AddwycardForm);
 }
 
-void TPropertyPage::showModifyWyCard()
+void TPropertyPage::showModifyWyCard(qint64 rowId)
 {
-    if (ModifywyForm)
-        m_main.dialogs().showModal(*ModifywyForm);
+    if (!ModifywyForm)
+        return;
+    static_cast<TModifywyForm*>(ModifywyForm)->setEditRow(rowId);
+    m_main.dialogs().showModal(*ModifywyForm);
 }
 
 void TPropertyPage::spSkinButtonReEditwyClick()
@@ -145,7 +149,7 @@ void TPropertyPage::spSkinButtonReEditwyClick()
         return;
     const qint64 rowId = wuyelv->items().rowId(row);
     EditWyCardNo = wuyelv->items().cell(row, 0);
-    showModifyWyCard();
+    showModifyWyCard(rowId);
     // Saved or not, the row shows what the table holds now; its 注销 cell stays as it was.
     const int shown = wuyelv->items().findRowId(rowId);
     const auto stored = DM4->wuyeADO.findByRowId(rowId);

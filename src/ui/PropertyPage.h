@@ -32,7 +32,7 @@ public:
     void spSkinButtonMakeWYClick();    // 注销撤销物业卡
 
     // What a property card read back needs (ShowWyCard).
-    void showModifyWyCard() override;
+    void showModifyWyCard(qint64 rowId) override;
     void reloadWyCardList() override { LoadWyCardList(); }
 
     // The host through which this page's card flows reach the window.

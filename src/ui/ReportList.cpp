@@ -291,6 +291,7 @@ ReportList::ReportList(const QString& objectName, const QStringList& headers, QW
 
 void ReportList::setGridLines(bool on)
 {
+    m_gridLines = on;
     QAbstractItemDelegate* previous = itemDelegate();
     setItemDelegate(on ? new GridDelegate(this) : new QStyledItemDelegate(this));
     if (previous && previous->parent() == this)

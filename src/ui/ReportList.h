@@ -90,6 +90,7 @@ public:
 
     // Lines between the rows and the columns, as a grid.
     void setGridLines(bool on);
+    bool gridLines() const { return m_gridLines; }
 
     int selectedRow() const; // -1 when none
     void selectRow(int row);
@@ -101,4 +102,5 @@ signals:
 
 private:
     ReportModel* m_model;
+    bool m_gridLines = false;
 };

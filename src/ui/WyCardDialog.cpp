@@ -64,6 +64,10 @@ QPushButton* speedButton(const char* name, const QString& caption, const char* t
 
 const QString Digits = QStringLiteral("0123456789");
 
+// Four, two and two digits with the slashes standing, a blank shown as a space. text() gives the
+// typed digits with the slashes ("2030/12/31"), the blanks left out.
+const QString DateMask = QStringLiteral("9999/99/99; ");
+
 } // namespace
 
 TWyCardDialog::TWyCardDialog(TMainForm& main, const char* objectName, const QString& caption, QLineEdit* numberEdit,
@@ -91,9 +95,9 @@ TWyCardDialog::TWyCardDialog(TMainForm& main, const char* objectName, const QStr
     limit(wyName, 30);
     limit(wyTel, 12);
     limit(wyAddress, 14);
-    // Typed as yyyy/MM/dd; whether it is a date is checked when it is stored.
-    limit(spSkinDateEdit1, 10, Digits + u'/');
-    spSkinDateEdit1->setPlaceholderText(QStringLiteral("yyyy/MM/dd"));
+    // Typed as yyyy/MM/dd: the slashes stand and the operator types the digits; whether it is a
+    // date is checked when it is stored.
+    spSkinDateEdit1->setInputMask(DateMask);
 
     auto* basic = new QGroupBox(QStringLiteral("基本信息"));
     auto* form = new QFormLayout(basic);
@@ -170,9 +174,21 @@ void TWyCardDialog::readFields(const Record& row)
     wyTel->setText(row.value(u"持卡人电话"));
     wyAddress->setText(row.value(u"所属部门"));
     const QString until = row.value(u"有效期至");
-    spSkinDateEdit1->setText(until);
+    setDateText(until);
     dateGroup->setChecked(!until.isEmpty());
     wybzinfo->setPlainText(row.value(u"备注"));
+}
+
+void TWyCardDialog::setDateText(const QString& text)
+{
+    spSkinDateEdit1->setInputMask(DateMask);
+    spSkinDateEdit1->setText(text);
+    if (text.isEmpty() || spSkinDateEdit1->displayText() == text)
+        return;
+    // The mask would show another text than the one stored (a one-digit month, other separators,
+    // a longer text): it is shown whole without the mask, and 保存 keeps or refuses it as it is.
+    spSkinDateEdit1->setInputMask(QString());
+    spSkinDateEdit1->setText(text);
 }
 
 void TWyCardDialog::showInfo(const QString& text)

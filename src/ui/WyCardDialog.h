@@ -43,6 +43,9 @@ protected:
     void writeFields(Record& row, const QString& validUntil) const;
     // Fills the fields from row.
     void readFields(const Record& row);
+    // Puts text into the date edit under its mask; a text the mask would change (written
+    // elsewhere) is shown as it is, without the mask, until the next text is put there.
+    void setDateText(const QString& text);
     void showInfo(const QString& text);
 
     void showEvent(QShowEvent* event) override;

@@ -15,7 +15,7 @@ namespace {
 class RecordingDecoderHost : public CardDecoderHost, public OperationView, public MessageService, public WyCardEditHost {
 public:
     WyCardEditHost& wyCardEditor() override { return *this; }
-    void showModifyWyCard() override { events << QStringLiteral("[wy dialog]"); }
+    void showModifyWyCard(qint64) override { events << QStringLiteral("[wy dialog]"); }
     void reloadWyCardList() override { events << QStringLiteral("[wy list]"); }
     OperationView& operationView() override { return *this; }
     MessageBoxes& spSkinMessage1() override { return m_boxes; }

@@ -1,10 +1,10 @@
 // Property-staff card rows: the number proposal, the list rows, the look-up of one card and the
 // card-issue record of an issued property card.
+#include "WyCardRecords.h"
 #include "CardRecords.h"
 #include "CardsFixture.h"
 #include "LoginSession.h"
 #include "RegionalFormat.h"
-#include "WyCardRecords.h"
 
 using namespace cardtest;
 
@@ -50,6 +50,20 @@ TEST(WyCardRecords, ProposesTheLowestFreeNumber)
             addWyCard(QString::number(n));
         EXPECT_EQ(GetNewWyCardNo(), c.proposal) << c.taken.size();
     }
+}
+
+TEST(WyCardRecords, NumbersAreComparedByValue)
+{
+    // Rows written elsewhere: a number with a leading zero or a sign is the card of its value,
+    // as the card builder converts it; a text that is not a number holds none.
+    TempDatabase db;
+    for (const char* n : {"065001", "+65002", "0065003", "65004x", " 65005", ""})
+        addWyCard(QString::fromUtf8(n));
+    EXPECT_EQ(GetNewWyCardNo(), 65004);
+    for (int n : {65001, 65002, 65003})
+        EXPECT_TRUE(wyCardNoTaken(n)) << n;
+    for (int n : {65004, 65005, 0, 65001 * 10})
+        EXPECT_FALSE(wyCardNoTaken(n)) << n;
 }
 
 TEST(WyCardRecords, AllNumbersTakenProposes65501AndAnOverlongTableNothing)
@@ -116,6 +130,7 @@ TEST(WyCardRecords, IssueRecordsAsStoredAndAsAReloadShowsThem)
         {"0", "2030/12/31", "1", "2030/12/31", "否"},
         {"0", "", "1", "无限制", "否"},
         {"1", "", "0", "无限制", "已注销"},
+        {"2", "", "0", "无限制", "已注销"}, // a state written elsewhere counts as cancelled
     };
     for (const auto& c : cases) {
         Twycardinfo info{"65001", "赵六", "010-1234", "保安部", c.zhuxiao, c.until, ""};
@@ -126,9 +141,9 @@ TEST(WyCardRecords, IssueRecordsAsStoredAndAsAReloadShowsThem)
         EXPECT_EQ(listRow, expected) << c.zhuxiao << c.until;
     }
     const auto reloaded = LoadCardRecordList();
-    ASSERT_EQ(reloaded.size(), 3u);
+    ASSERT_EQ(reloaded.size(), std::size(cases));
     QList<Record> rows = DM4->RecordADO.findAll();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < int(std::size(cases)); ++i) {
         EXPECT_EQ(rows[i].value(u"注销"), QString::fromUtf8(cases[i].stored));
         EXPECT_EQ(rows[i].value(u"创建时间"), QString());
         EXPECT_EQ(cardRecordListRow(rows[i]), reloaded[size_t(i)].cells());

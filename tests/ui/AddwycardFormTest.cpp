@@ -95,6 +95,39 @@ TEST_F(AddwycardFormTest, ExistingNumberAndBadDateAreWarnedAndNothingStored)
     EXPECT_EQ(DM4->wuyeADO.recordCount(), 1);
 }
 
+TEST_F(AddwycardFormTest, NumbersStoredWithLeadingZerosAreTaken)
+{
+    addWyCard({{"卡号", "65001"}});
+    addWyCard({{"卡号", "065002"}}); // written elsewhere: the same card number as 65002
+    open();
+    withDialog([&](TAddwycardForm& f) {
+        EXPECT_EQ(f.wyicno->text(), QStringLiteral("65003"));
+        f.wyicno->selectAll();
+        QTest::keyClicks(f.wyicno, QStringLiteral("65002"));
+        QTest::mouseClick(f.spSkinSpeedButton1, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), QStringList{"输入的物业卡号已存在，请重新填写!"});
+        EXPECT_TRUE(f.isVisible());
+        f.spSkinSpeedButton2->click();
+    });
+    EXPECT_EQ(DM4->wuyeADO.recordCount(), 2);
+}
+
+TEST_F(AddwycardFormTest, TheDateIsTypedAsDigitsBetweenStandingSlashes)
+{
+    open();
+    withDialog([&](TAddwycardForm& f) {
+        EXPECT_EQ(f.spSkinDateEdit1->displayText(), QStringLiteral("    /  /  "));
+        clickTick(*f.dateGroup);
+        ASSERT_TRUE(f.dateGroup->isChecked());
+        typeDate(*f.spSkinDateEdit1, QStringLiteral("20301231"));
+        EXPECT_EQ(f.spSkinDateEdit1->text(), QStringLiteral("2030/12/31"));
+        QTest::mouseClick(f.spSkinSpeedButton1, Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(messages.texts(), QStringList{"保存物业卡信息成功!"});
+    EXPECT_EQ(wyRow(QStringLiteral("65001"))->value(u"有效期至"), QStringLiteral("2030/12/31"));
+}
+
 TEST_F(AddwycardFormTest, SaveStoresTheRowAndAddsItsListRow)
 {
     addWyCard();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -64,7 +65,9 @@ TEST_F(ModifywyFormTest, UntickedDateIsClearedAndTheCardCarriesNoLimit)
     });
     EXPECT_EQ(messages.texts(), (QStringList{"修改物业卡信息成功!", "物业卡制作成功！"}));
     EXPECT_EQ(wyRow(QStringLiteral("65001"))->value(u"有效期至"), QString());
-    const auto& date = sim.card()->blocks[8];
+    const auto card = sim.card();
+    ASSERT_TRUE(card);
+    const auto& date = card->blocks[8];
     EXPECT_EQ(date[0], 0xFB);
     EXPECT_EQ(date[1], 0xFB);
     EXPECT_EQ(date[2], 0xFB);
@@ -119,11 +122,19 @@ TEST_F(ModifywyFormTest, RefusalsKeepTheDialogOpenAndStoreNothing)
     EXPECT_EQ(wyRow(QStringLiteral("65002"))->value(u"持卡人姓名"), QStringLiteral("赵六"));
 }
 
+// The header of a property card of community 1 read back from a card.
+TCinfo readBack(const char* numberHex)
+{
+    TCinfo read;
+    read.cinfo[0] = QStringLiteral("0100") + QString::fromLatin1(numberHex) + QStringLiteral("03") +
+                    QStringLiteral("FF").repeated(11);
+    return read;
+}
+
 TEST_F(ModifywyFormTest, UnknownNumberShowsEmptyFields)
 {
     addWyCard();
     open();
-    EditWyCardNo = QStringLiteral("65009");
     dialogs.then([&](QDialog& d) {
         d.show();
         auto& f = static_cast<TModifywyForm&>(d);
@@ -132,8 +143,139 @@ TEST_F(ModifywyFormTest, UnknownNumberShowsEmptyFields)
         EXPECT_FALSE(f.dateGroup->isChecked());
         return d.result();
     });
-    page().showModifyWyCard();
+    ShowWyCard(readBack("FDF1"), main->operationView(), page()); // card 65009
+    EXPECT_EQ(dialogs.shown(), QStringList{"ModifywyForm"});
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(ModifywyFormTest, EditsExactlyTheSelectedRowAmongRowsSharingItsNumber)
+{
+    addWyCard({{"卡号", "65007"}, {"持卡人姓名", "甲"}, {"持卡人电话", "111"}});
+    addWyCard({{"卡号", "65007"}, {"持卡人姓名", "乙"}, {"持卡人电话", "222"}});
+    open();
+    clickRow(1);
+    dialogs.then([&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TModifywyForm&>(d);
+        EXPECT_EQ(f.wyName->text(), QStringLiteral("乙"));
+        EXPECT_EQ(f.wyTel->text(), QStringLiteral("222"));
+        f.wyTel->selectAll();
+        QTest::keyClicks(f.wyTel, QStringLiteral("333"));
+        QTest::mouseClick(f.spSkinSpeedButton1, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(page().spSkinButtonReEditwy, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{"修改物业卡信息成功!"});
+    QStringList phones;
+    for (const Record& r : DM4->wuyeADO.findAll())
+        phones << r.value(u"持卡人姓名") + r.value(u"持卡人电话");
+    EXPECT_EQ(phones, (QStringList{"甲111", "乙333"}));
+    EXPECT_EQ(list().items().row(0)[2], QStringLiteral("111"));
+    EXPECT_EQ(list().items().row(1)[1], QStringLiteral("乙"));
+    EXPECT_EQ(list().items().row(1)[2], QStringLiteral("333"));
+}
+
+TEST_F(ModifywyFormTest, ACardReadBackOpensTheRowItsNumberNames)
+{
+    // The first row holding the number, also when it was stored with a leading zero elsewhere.
+    addWyCard({{"卡号", "65008"}, {"持卡人姓名", "丙"}});
+    addWyCard({{"卡号", "065007"}, {"持卡人姓名", "甲"}});
+    addWyCard({{"卡号", "65007"}, {"持卡人姓名", "乙"}});
+    addWyCard({{"卡号", "65007"}, {"持卡人姓名", "丁"}});
+    open();
+    const struct {
+        const char* hex;
+        const char* name;
+    } cases[] = {{"FDEF", "乙"}, {"FDF0", "丙"}};
+    for (const auto& c : cases) {
+        dialogs.then([&](QDialog& d) {
+            d.show();
+            auto& f = static_cast<TModifywyForm&>(d);
+            EXPECT_EQ(f.wyName->text(), QString::fromUtf8(c.name)) << c.hex;
+            f.wyName->setText(f.wyName->text() + u'改');
+            f.spSkinSpeedButton1->click();
+            return d.result();
+        });
+        ShowWyCard(readBack(c.hex), main->operationView(), page());
+    }
+    QStringList names;
+    for (const Record& r : DM4->wuyeADO.findAll())
+        names << r.value(u"持卡人姓名");
+    EXPECT_EQ(names, (QStringList{"丙改", "甲", "乙改", "丁"}));
+    EXPECT_EQ(list().items().row(2)[1], QStringLiteral("乙改"));
+
+    // Only a leading-zero row holds the number: it is the row the card names.
+    DM4->wuyeADO.remove(*wyRow(QStringLiteral("65007")));
+    DM4->wuyeADO.remove(*wyRow(QStringLiteral("65007")));
+    dialogs.then([&](QDialog& d) {
+        d.show();
+        EXPECT_EQ(static_cast<TModifywyForm&>(d).wyName->text(), QStringLiteral("甲"));
+        return int(QDialog::Rejected);
+    });
+    ShowWyCard(readBack("FDEF"), main->operationView(), page());
+    EXPECT_TRUE(messages.errors().isEmpty());
+}
+
+TEST_F(ModifywyFormTest, DateIsTypedAsDigitsAndStoredValuesShowWhole)
+{
+    addWyCard({{"卡号", "65001"}});
+    addWyCard({{"卡号", "65002"}, {"有效期至", "2030/1/1"}});   // a date, written elsewhere
+    addWyCard({{"卡号", "65003"}, {"有效期至", "2030-12-31"}}); // not a date here
+    open();
+
+    clickRow(0);
+    dialogs.then([&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TModifywyForm&>(d);
+        clickTick(*f.dateGroup);
+        EXPECT_TRUE(f.dateGroup->isChecked());
+        typeDate(*f.spSkinDateEdit1, QStringLiteral("20301231"));
+        EXPECT_EQ(f.spSkinDateEdit1->displayText(), QStringLiteral("2030/12/31"));
+        f.spSkinSpeedButton1->click();
+        return d.result();
+    });
+    page().spSkinButtonReEditwy->click();
+    EXPECT_EQ(messages.texts(), QStringList{"修改物业卡信息成功!"});
+    EXPECT_EQ(wyRow(QStringLiteral("65001"))->value(u"有效期至"), QStringLiteral("2030/12/31"));
+
+    // A stored text the mask would change is shown and kept as it is: saved unchanged when it is a
+    // date, refused like a typed one when it is not.
+    const struct {
+        int row;
+        const char* stored;
+        const char* message;
+    } odd[] = {{1, "2030/1/1", "修改物业卡信息成功!"}, {2, "2030-12-31", "请输入有效的截止日期!"}};
+    for (const auto& c : odd) {
+        messages.clear();
+        clickRow(c.row);
+        dialogs.then([&](QDialog& d) {
+            d.show();
+            auto& f = static_cast<TModifywyForm&>(d);
+            EXPECT_EQ(f.spSkinDateEdit1->displayText(), QString::fromUtf8(c.stored));
+            EXPECT_EQ(f.spSkinDateEdit1->text(), QString::fromUtf8(c.stored));
+            f.spSkinSpeedButton1->click();
+            if (f.isVisible())
+                f.spSkinSpeedButton2->click();
+            return d.result();
+        });
+        page().spSkinButtonReEditwy->click();
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)}) << c.stored;
+        EXPECT_EQ(DM4->wuyeADO.findByRowId(list().items().rowId(c.row))->value(u"有效期至"),
+                  QString::fromUtf8(c.stored));
+    }
+
+    // The next card shown has the mask again.
+    clickRow(0);
+    dialogs.then([&](QDialog& d) {
+        d.show();
+        auto& f = static_cast<TModifywyForm&>(d);
+        f.spSkinDateEdit1->selectAll();
+        QTest::keyClick(f.spSkinDateEdit1, Qt::Key_Delete);
+        typeDate(*f.spSkinDateEdit1, QStringLiteral("2031x0102"));
+        EXPECT_EQ(f.spSkinDateEdit1->text(), QStringLiteral("2031/01/02"));
+        return int(QDialog::Rejected);
+    });
+    page().spSkinButtonReEditwy->click();
 }
 
 } // namespace

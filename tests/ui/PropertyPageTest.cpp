@@ -200,6 +200,27 @@ TEST_F(PropertyPageTest, ListLoadsAtStartAndSearchComparesWholeTexts)
     EXPECT_EQ(captions().size(), 3);
 }
 
+TEST_F(PropertyPageTest, AStateWrittenElsewhereIsAskedAboutLikeACancelledCard)
+{
+    sim.insertCard(SimCard{});
+    addWyCard({{"注销状态", "2"}});
+    open();
+    EXPECT_TRUE(list().gridLines());
+    EXPECT_TRUE(main->spSkinListView1->gridLines());
+    clickRow(0);
+    messages.answer(mrNo);
+    QTest::mouseClick(page().spSkinButton44, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{"此信息已注销，是否继续发卡?"});
+    EXPECT_TRUE(sim.received().empty());
+
+    messages.clear();
+    messages.answer(mrYes);
+    QTest::mouseClick(page().spSkinButton44, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), (QStringList{"此信息已注销，是否继续发卡?", "物业卡制作成功！"}));
+    ASSERT_EQ(DM4->RecordADO.recordCount(), 1);
+    EXPECT_EQ(DM4->RecordADO.findFirst()->value(u"注销"), QStringLiteral("0"));
+}
+
 TEST_F(PropertyPageTest, OperatorsAreRefusedTheAdministratorButtons)
 {
     addWyCard();

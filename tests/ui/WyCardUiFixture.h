@@ -8,7 +8,12 @@
 #include "ReportList.h"
 #include "TickedLists.h"
 
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMap>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTabWidget>
 #include <QTest>
 
 namespace wytest {
@@ -41,6 +46,33 @@ protected:
     {
         list().selectRow(row);
         ASSERT_EQ(list().selectedRow(), row);
+    }
+    // Selects a row as the operator does: the page in front, a click on the row.
+    void clickRow(int row)
+    {
+        main->mpc->setCurrentWidget(&page());
+        const QRect r = list().visualRect(list().items().index(row, 0));
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_EQ(list().selectedRow(), row);
+    }
+    // Ticks or unticks a checkable group box with a click on its tick.
+    static void clickTick(QGroupBox& box)
+    {
+        QStyleOptionGroupBox option;
+        option.initFrom(&box);
+        option.text = box.title();
+        option.subControls =
+            QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect tick =
+            box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, &box);
+        QTest::mouseClick(&box, Qt::LeftButton, {}, tick.center());
+    }
+    // Types text into a date edit from its start, as the operator does after clicking into it.
+    static void typeDate(QLineEdit& edit, const QString& digits)
+    {
+        QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(2, edit.height() / 2));
+        QTest::keyClick(&edit, Qt::Key_Home);
+        QTest::keyClicks(&edit, digits);
     }
     std::optional<Record> wyRow(const QString& number)
     {
