@@ -26,11 +26,12 @@ public:
 
     // Handlers, named after their controls.
     void spSkinListViewKZQClick(); // elevator click
-    void KZQ();                    // selection change in either owner list: toggles the row's tick
     void refreshhmdKZQClick();     // reload the valid owners
     void spSkinButton17Click();    // search
     void spSkinButton40Click();    // 加入黑名单
     void spSkinButton41Click();    // 加入白名单
+    // The operator's click or Space on a row of either owner list: toggles that row's tick.
+    void KZQ(ReportList* list, int row);
 
     RollPanel* spSkinExPanel11; // 搜索
     QComboBox* HMDSearchtj;     // 搜索条件
