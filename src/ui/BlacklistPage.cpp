@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -98,6 +99,28 @@ private:
     std::function<void(int)> m_toggle;
     QPersistentModelIndex m_pressed; // follows its row when rows before it go
 };
+
+// The database rows behind the ticked rows of a list.
+QSet<qint64> tickedRowIds(const ReportModel& list)
+{
+    QSet<qint64> ids;
+    for (int r = 0; r < list.rowCount(); ++r)
+        if (list.isChecked(r) && list.rowId(r) >= 0)
+            ids.insert(list.rowId(r));
+    return ids;
+}
+
+// Refills a list; a row that shows one of the database rows ticked before is ticked again.
+void refill(ReportList* list, ListRows&& rows, const QSet<qint64>& ticked)
+{
+    fillList(list, std::move(rows));
+    if (ticked.isEmpty())
+        return;
+    ReportModel& items = list->items();
+    for (int r = 0; r < items.rowCount(); ++r)
+        if (ticked.contains(items.rowId(r)))
+            items.setChecked(r, true);
+}
 
 ReportList* ownerList(const char* name)
 {
@@ -183,6 +206,7 @@ void TBlacklistPage::connectControls()
 
 void TBlacklistPage::LoadHmdDevList()
 {
+    m_listedElevator.reset();
     KZQYZlist->items().clear();
     KZQHMDlist->items().clear();
     fillList(spSkinListViewKZQ, ::LoadHmdDevList());
@@ -201,9 +225,19 @@ void TBlacklistPage::spSkinListViewKZQClick()
     const auto elevator = selectedElevator();
     if (!elevator)
         return;
+    // A click on the elevator whose owners are listed reloads them with the operator's ticks;
+    // another elevator's owners start unticked.
+    const QSet<qint64> ownersTicked = ticksToKeep(KZQYZlist, *elevator);
+    const QSet<qint64> blacklistTicked = ticksToKeep(KZQHMDlist, *elevator);
     ElevatorOwners owners = LoadElevatorOwners(elevator->controlName);
-    fillList(KZQYZlist, std::move(owners.valid));
-    fillList(KZQHMDlist, std::move(owners.blacklisted));
+    refill(KZQYZlist, std::move(owners.valid), ownersTicked);
+    refill(KZQHMDlist, std::move(owners.blacklisted), blacklistTicked);
+    m_listedElevator = elevator->controlName;
+}
+
+QSet<qint64> TBlacklistPage::ticksToKeep(const ReportList* list, const HmdElevator& elevator) const
+{
+    return m_listedElevator == elevator.controlName ? tickedRowIds(list->items()) : QSet<qint64>{};
 }
 
 void TBlacklistPage::KZQ(ReportList* list, int row)
@@ -215,11 +249,14 @@ void TBlacklistPage::KZQ(ReportList* list, int row)
 
 void TBlacklistPage::refreshhmdKZQClick()
 {
-    KZQYZlist->items().clear();
     const auto elevator = selectedElevator();
-    if (!elevator)
+    if (!elevator) {
+        KZQYZlist->items().clear();
         return;
-    fillList(KZQYZlist, std::move(LoadElevatorOwners(elevator->controlName).valid));
+    }
+    // Owners still listed after the reload keep their ticks.
+    const QSet<qint64> ticked = ticksToKeep(KZQYZlist, *elevator);
+    refill(KZQYZlist, std::move(LoadElevatorOwners(elevator->controlName).valid), ticked);
 }
 
 void TBlacklistPage::spSkinButton17Click()
@@ -235,7 +272,8 @@ void TBlacklistPage::spSkinButton17Click()
         m_main.spsm1.MessageDlg(QStringLiteral("请选选择一部电梯!"), Hint, MsgType::Information, mbOK);
         return;
     }
-    fillList(KZQYZlist, SearchElevatorOwners(elevator->controlName, HMDSearchtj->currentIndex(), text));
+    const QSet<qint64> ticked = ticksToKeep(KZQYZlist, *elevator);
+    refill(KZQYZlist, SearchElevatorOwners(elevator->controlName, HMDSearchtj->currentIndex(), text), ticked);
 }
 
 void TBlacklistPage::spSkinButton40Click()

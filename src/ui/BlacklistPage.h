@@ -5,6 +5,7 @@
 #include "HmdCardFlow.h"
 #include "MainCardHost.h"
 
+#include <QSet>
 #include <QWidget>
 #include <optional>
 
@@ -51,8 +52,12 @@ public:
 
 private:
     std::optional<HmdElevator> selectedElevator() const;
+    // The ticked database rows of list when it is refilled for elevator: those of the elevator
+    // whose owners the lists show, none for another.
+    QSet<qint64> ticksToKeep(const ReportList* list, const HmdElevator& elevator) const;
     void connectControls();
 
     TMainForm& m_main;
     MainCardHost m_host;
+    std::optional<QString> m_listedElevator; // name of the elevator whose owners the lists show
 };

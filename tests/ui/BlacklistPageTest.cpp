@@ -181,6 +181,43 @@ TEST_F(BlacklistPageTest, OnlyTheOperatorsClickOrSpaceTogglesATick)
     EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
 }
 
+// Reloading the lists (refresh, a search, a click on the listed elevator) keeps the ticks of the
+// owners still listed; another elevator's owners start unticked.
+TEST_F(BlacklistPageTest, ReloadsAndSearchesKeepTheOperatorsTicks)
+{
+    owner("1", "1", "A");
+    owner("2", "1", "A");
+    owner("3", "1", "A", "B");
+    owner("20", "0", "A");
+    owner("21", "0", "A");
+    TBlacklistPage& p = open();
+    chooseElevator(0);
+    click(p.KZQYZlist, 0);
+    click(p.KZQYZlist, 2);
+    click(p.KZQHMDlist, 1);
+
+    p.refreshhmdKZQ->click();
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, true}));
+    p.HMDSearchtj->setCurrentIndex(0);
+    p.HMDSearchCon->setText("3");
+    p.spSkinButton17->click();
+    EXPECT_EQ(captions(owners()), QStringList{"3"});
+    EXPECT_EQ(ticks(owners()), QList<bool>{true});
+    p.refreshhmdKZQ->click(); // owner 1's row went with the search: it comes back unticked
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, true}));
+    chooseElevator(0);
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, true}));
+    EXPECT_EQ(ticks(blacklist()), QList<bool>({false, true}));
+
+    chooseElevator(1);
+    EXPECT_EQ(captions(owners()), QStringList{"3"});
+    EXPECT_EQ(ticks(owners()), QList<bool>{false});
+    chooseElevator(0);
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, false}));
+    EXPECT_EQ(ticks(blacklist()), QList<bool>({false, false}));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
 // Blacklisting removes the ticked rows; the owners who move up into their places keep their own
 // (clear) ticks, so a second press writes the same blacklist again and adds nobody.
 TEST_F(BlacklistPageTest, TheOwnerWhoMovesIntoABlacklistedRowStaysUnticked)
