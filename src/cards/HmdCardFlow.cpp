@@ -1,7 +1,7 @@
 // Blacklist card-making flows.
 #include "HmdCardFlow.h"
 
-#include "HmdCardImage.h"
+#include "CardSettings.h"
 
 namespace {
 
@@ -26,6 +26,8 @@ bool refuseWithoutElevator(CardFlowHost& host, const HmdElevator* elevator)
 int runHmdFlow(CardFlowHost& host, const HmdElevator& elevator, const std::vector<CardListRow>& blacklist,
                const std::function<void()>& store)
 {
+    if (!BlacklistFitsCard(host, BlacklistCard::Owner, qsizetype(blacklist.size())))
+        return -1;
     CardFlowSteps steps;
     steps.buildAndWrite = [&](const Tiniinfo& settings) -> int {
         TCinfo image;
@@ -49,6 +51,19 @@ const CardFlowTexts& hmdCardTexts()
         return t;
     }();
     return texts;
+}
+
+bool BlacklistFitsCard(CardFlowHost& host, BlacklistCard kind, qsizetype count)
+{
+    Tiniinfo settings;
+    GetIniInfo(settings);
+    // Numbers past what the range carries would be stored as cancelled but never reach the
+    // controllers: those people could still ride.
+    if (count <= BlacklistCardCapacity(kind, CheckCardSettings(settings).link.sectors))
+        return true;
+    host.spsm1().MessageDlg(QStringLiteral("黑名单数量超出上限!"), QStringLiteral("提示"),
+                            MsgType::Information, mbOK);
+    return false;
 }
 
 int MakeHmdCard(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist)

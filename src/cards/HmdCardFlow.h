@@ -5,6 +5,7 @@
 
 #include "BlacklistRecords.h"
 #include "CardFlow.h"
+#include "HmdCardImage.h"
 
 #include <vector>
 
@@ -17,13 +18,19 @@ struct HmdElevator {
 // The texts of the blacklist flows.
 const CardFlowTexts& hmdCardTexts();
 
+// Whether count card numbers fit a blacklist card of this kind on the configured sector range
+// (BlacklistCardCapacity). When they do not: "黑名单数量超出上限!" and false, with nothing sent to
+// the reader and nothing stored. Reads and checks the settings first, so a wrong setting raises
+// ConvertError as it does in every card operation.
+bool BlacklistFitsCard(CardFlowHost& host, BlacklistCard kind, qsizetype count);
+
 // Writes the card of elevator with the numbers of blacklist (list order) and, on success, makes
 // the elevator's cancelled owners exactly those of blacklist. Without an elevator: "请选择一部电梯"
-// and -1. Returns the CardResult otherwise. Raises (nothing stored) on a number that does not
-// convert or a failed update.
+// and -1; a list longer than the card carries (BlacklistFitsCard): -1. Returns the CardResult
+// otherwise. Raises (nothing stored) on a number that does not convert or a failed update.
 int MakeHmdCard(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist);
 
 // Writes the card from the blacklist left after whitelisting and, on success, makes every owner of
-// validOwners valid.
+// validOwners valid. Refuses as MakeHmdCard does.
 int MakeHmdCardRestore(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist,
                        const std::vector<CardListRow>& validOwners);

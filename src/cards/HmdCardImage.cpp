@@ -8,10 +8,22 @@
 #include "HexConvert.h"
 #include "OperationView.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int NumberBlocks = 11;
 constexpr int NumbersPerBlock = 8;
+static_assert(NumberBlocks * NumbersPerBlock == HmdCardCapacity);
+// Both writers put three image texts on the card per sector of the range: the sector's three data
+// blocks, or one 48-byte CPU record.
+constexpr int TextsPerSector = 3;
+// Where the header text stands; the number blocks follow it. The CPU image leaves its first
+// record empty.
+constexpr int BlockHeaderText = 0;
+constexpr int CpuHeaderText = TextsPerSector;
+// The empty place on the card: a number the card cannot carry.
+constexpr qint64 EmptyPlace = 0xFFFF;
 constexpr int HeaderTextLength = 33;                                // the writer drops the 33rd digit
 constexpr int NumberTextLength = NumberBlocks * BlockDigits + 1;   // 353, likewise
 
@@ -26,10 +38,16 @@ QString headerText(const Tiniinfo& settings, int cardNo, CardType type, const QS
     return text.leftJustified(HeaderTextLength, u'F');
 }
 
-// Four digits of one card number; a number the card field cannot hold is refused, not wrapped.
+int headerTextOf(BlacklistCard kind) { return kind == BlacklistCard::StaffCpu ? CpuHeaderText : BlockHeaderText; }
+
+// Four digits of one card number; a number the card field cannot hold is refused, not wrapped,
+// and so is 65535: its FF FF reads as an empty place, the controllers would never see it.
 QString numberDigits(const QString& cardNo)
 {
-    CardFieldValue(cardNo, 2, QStringLiteral("卡号"));
+    const QString name = QStringLiteral("卡号");
+    if (CardFieldValue(cardNo, 2, name) == EmptyPlace)
+        throw ConvertError(
+            QStringLiteral("%1“%2”无效：须为0到%3之间的整数").arg(name, cardNo).arg(EmptyPlace - 1));
     return IntStrToHex(cardNo, 4);
 }
 
@@ -48,25 +66,37 @@ void fillNumbers(const QStringList& cardNos, TCinfo& image, int firstText)
 
 } // namespace
 
+int BlacklistCardCapacity(BlacklistCard kind, const SectorRange& sectors)
+{
+    const int written = TextsPerSector * sectors.count;
+    const int header = headerTextOf(kind);
+    if (written <= header)
+        return -1;
+    return std::min(NumberBlocks, written - header - 1) * NumbersPerBlock;
+}
+
 void MakeHmdCardData(const Tiniinfo& settings, const QString& controlNo, const QStringList& cardNos, TCinfo& image)
 {
     const QString header = headerText(settings, CardNumbers::HmdCard, ctHmd, &controlNo);
-    fillNumbers(cardNos, image, 1);
-    image.cinfo[0] = header;
+    const int at = headerTextOf(BlacklistCard::Owner);
+    fillNumbers(cardNos, image, at + 1);
+    image.cinfo[size_t(at)] = header;
 }
 
 void MakeWyHmdCardData(const Tiniinfo& settings, const QStringList& cardNos, TCinfo& image)
 {
     const QString header = headerText(settings, CardNumbers::WyHmdCard, ctWyHmd, nullptr);
-    fillNumbers(cardNos, image, 1);
-    image.cinfo[0] = header;
+    const int at = headerTextOf(BlacklistCard::Staff);
+    fillNumbers(cardNos, image, at + 1);
+    image.cinfo[size_t(at)] = header;
 }
 
 void MakeWyHmdCardDataEx(const Tiniinfo& settings, const QStringList& cardNos, TCinfo& image)
 {
     const QString header = headerText(settings, CardNumbers::WyHmdCard, ctWyHmd, nullptr);
-    fillNumbers(cardNos, image, 4);
-    image.cinfo[3] = header;
+    const int at = headerTextOf(BlacklistCard::StaffCpu);
+    fillNumbers(cardNos, image, at + 1);
+    image.cinfo[size_t(at)] = header;
 }
 
 void ShowHmdCard(const TCinfo& card, OperationView& view)

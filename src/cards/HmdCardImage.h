@@ -10,14 +10,28 @@
 
 class OperationView;
 
-// Card numbers one blacklist card carries: 11 blocks of 8.
+// Card numbers one blacklist card carries when the sector range reaches all of its 11 blocks of 8.
 inline constexpr int HmdCardCapacity = 88;
+
+// The three blacklist card images. They differ in where their header stands and so in how much
+// of them a sector range reaches.
+enum class BlacklistCard {
+    Owner,    // type 06, block card: header in text 0, numbers in texts 1-11
+    Staff,    // type 07, block card: the same places
+    StaffCpu, // type 07, CPU card: header in text 3 (the first record stays empty), numbers in 4-14
+};
+
+// How many card numbers a blacklist card of this kind carries on the given sector range: eight
+// for every number block the writer puts on the card (three image texts a sector or CPU record),
+// at most HmdCardCapacity. -1 when the range does not even reach the header: no card of this kind
+// can be made on it, not even one without numbers.
+int BlacklistCardCapacity(BlacklistCard kind, const SectorRange& sectors);
 
 // Texts 0-11 of the owner blacklist card: the header with the elevator's number (controlNo, low 8
 // bits kept) and the card numbers in list order (the first 88; places without a number FF FF, an
 // empty list leaves blocks 1-11 empty). Raises ConvertError before anything is written when the
 // community number, controlNo or a card number is not a decimal number, or a card number lies
-// outside 0-65535.
+// outside 0-65534: 65535 would be written as FF FF, the mark of an empty place, and vanish.
 void MakeHmdCardData(const Tiniinfo& settings, const QString& controlNo, const QStringList& cardNos, TCinfo& image);
 // The whitelist flow's name for the same image.
 inline void MakeHmdCardData2(const Tiniinfo& settings, const QString& controlNo, const QStringList& cardNos,

@@ -2,7 +2,7 @@
 #include "WyHmdCardFlow.h"
 
 #include "DataModule.h"
-#include "HmdCardImage.h"
+#include "HmdCardFlow.h"
 
 namespace {
 
@@ -66,12 +66,9 @@ const CardFlowTexts& wyHmdCardTexts()
 int MakeWyHmdCard(CardFlowHost& host, bool cpu, const std::vector<CardListRow>& cancelled,
                   const std::vector<CardListRow>& active)
 {
-    // Cards past the 88th would be stored as cancelled but never reach the controllers.
-    if (cancelled.size() > size_t(HmdCardCapacity)) {
-        host.spsm1().MessageDlg(QStringLiteral("黑名单数量超出上限!"), QStringLiteral("提示"), MsgType::Information,
-                                mbOK);
+    if (!BlacklistFitsCard(host, cpu ? BlacklistCard::StaffCpu : BlacklistCard::Staff,
+                           qsizetype(cancelled.size())))
         return -1;
-    }
     QStringList numbers;
     for (const CardListRow& entry : cancelled)
         numbers << entry.cardNo;

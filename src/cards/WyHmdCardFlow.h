@@ -18,8 +18,9 @@ const CardFlowTexts& wyHmdCardTexts();
 
 // Writes the property-staff blacklist card with the numbers of cancelled (list order) as a CPU
 // card image (cpu) or a block card image, and on success stores every card of cancelled as
-// cancelled and every card of active as active, in one transaction. More cards than one card
-// carries: "黑名单数量超出上限!", nothing written or stored, and -1. Returns the CardResult
+// cancelled and every card of active as active, in one transaction. More cards than the card
+// carries on the configured sector range (BlacklistFitsCard; a CPU card on one sector carries
+// none): "黑名单数量超出上限!", nothing written or stored, and -1. Returns the CardResult
 // otherwise. Raises (nothing stored) on a number that does not convert or a failed update.
 int MakeWyHmdCard(CardFlowHost& host, bool cpu, const std::vector<CardListRow>& cancelled,
                   const std::vector<CardListRow>& active);

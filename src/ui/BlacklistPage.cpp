@@ -14,19 +14,22 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
+#include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
 const QString Hint = QStringLiteral("提示");
 
-// Paints the tick box but leaves toggling to the page: a click on a row, box included, toggles
-// the tick exactly once, through the selection change.
+// Paints the tick box but never toggles it itself: OperatorTicks does, once per click.
 class RowTickDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -35,6 +38,89 @@ public:
         return false;
     }
 };
+
+// Turns the operator's own actions on a ticked list into tick toggles: a left click pressed and
+// released on the same row (tick box or text) toggles that row once, Space toggles the current
+// row. Selection and the current row follow the usual rules (arrow keys, clicks) and never touch
+// a tick, so the rows the page itself moves, removes, reloads or finds keep the ticks they had.
+class OperatorTicks : public QObject {
+public:
+    OperatorTicks(ReportList* list, std::function<void(int row)> toggle)
+        : QObject(list), m_list(list), m_toggle(std::move(toggle))
+    {
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_list->viewport())
+            mouse(event);
+        else if (watched == m_list && event->type() == QEvent::KeyPress)
+            return key(static_cast<QKeyEvent*>(event));
+        return false;
+    }
+
+private:
+    void mouse(QEvent* event)
+    {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
+            return;
+        const auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() != Qt::LeftButton)
+            return;
+        const QModelIndex at = m_list->indexAt(m->position().toPoint());
+        if (type != QEvent::MouseButtonRelease) {
+            // The second press of a double click is a click of its own.
+            m_pressed = at.siblingAtColumn(0);
+            return;
+        }
+        const bool sameRow = m_pressed.isValid() && at.isValid() && at.row() == m_pressed.row();
+        m_pressed = QPersistentModelIndex();
+        if (sameRow)
+            m_toggle(at.row());
+    }
+
+    bool key(const QKeyEvent* event)
+    {
+        if (event->key() != Qt::Key_Space && event->key() != Qt::Key_Select)
+            return false;
+        // A held key toggles once, not back and forth.
+        const QModelIndex current = m_list->currentIndex();
+        if (!event->isAutoRepeat() && current.isValid())
+            m_toggle(current.row());
+        return true;
+    }
+
+    ReportList* m_list;
+    std::function<void(int)> m_toggle;
+    QPersistentModelIndex m_pressed; // follows its row when rows before it go
+};
+
+// The database rows behind the ticked rows of a list.
+QSet<qint64> tickedRowIds(const ReportModel& list)
+{
+    QSet<qint64> ids;
+    for (int r = 0; r < list.rowCount(); ++r)
+        if (list.isChecked(r) && list.rowId(r) >= 0)
+            ids.insert(list.rowId(r));
+    return ids;
+}
+
+// Refills a list; a row that shows one of the database rows ticked before is ticked again.
+void refill(ReportList* list, ListRows&& rows, const QSet<qint64>& ticked)
+{
+    fillList(list, std::move(rows));
+    if (ticked.isEmpty())
+        return;
+    ReportModel& items = list->items();
+    for (int r = 0; r < items.rowCount(); ++r)
+        if (ticked.contains(items.rowId(r)))
+            items.setChecked(r, true);
+}
 
 ReportList* ownerList(const char* name)
 {
@@ -115,12 +201,12 @@ void TBlacklistPage::connectControls()
     connect(spSkinListViewKZQ, &ReportList::rowClicked, this,
             ErrorGuard::guarded([this] { spSkinListViewKZQClick(); }));
     for (ReportList* list : {KZQYZlist, KZQHMDlist})
-        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                ErrorGuard::guarded([this] { KZQ(); }));
+        new OperatorTicks(list, [this, list](int row) { KZQ(list, row); });
 }
 
 void TBlacklistPage::LoadHmdDevList()
 {
+    m_listedElevator.reset();
     KZQYZlist->items().clear();
     KZQHMDlist->items().clear();
     fillList(spSkinListViewKZQ, ::LoadHmdDevList());
@@ -139,29 +225,38 @@ void TBlacklistPage::spSkinListViewKZQClick()
     const auto elevator = selectedElevator();
     if (!elevator)
         return;
+    // A click on the elevator whose owners are listed reloads them with the operator's ticks;
+    // another elevator's owners start unticked.
+    const QSet<qint64> ownersTicked = ticksToKeep(KZQYZlist, *elevator);
+    const QSet<qint64> blacklistTicked = ticksToKeep(KZQHMDlist, *elevator);
     ElevatorOwners owners = LoadElevatorOwners(elevator->controlName);
-    fillList(KZQYZlist, std::move(owners.valid));
-    fillList(KZQHMDlist, std::move(owners.blacklisted));
+    refill(KZQYZlist, std::move(owners.valid), ownersTicked);
+    refill(KZQHMDlist, std::move(owners.blacklisted), blacklistTicked);
+    m_listedElevator = elevator->controlName;
 }
 
-void TBlacklistPage::KZQ()
+QSet<qint64> TBlacklistPage::ticksToKeep(const ReportList* list, const HmdElevator& elevator) const
 {
-    for (ReportList* list : {KZQYZlist, KZQHMDlist}) {
-        const int row = list->selectedRow();
-        if (row < 0)
-            continue;
-        list->items().setChecked(row, !list->items().isChecked(row));
-        list->clearSelectionAll();
-    }
+    return m_listedElevator == elevator.controlName ? tickedRowIds(list->items()) : QSet<qint64>{};
+}
+
+void TBlacklistPage::KZQ(ReportList* list, int row)
+{
+    ReportModel& items = list->items();
+    if (row >= 0 && row < items.rowCount())
+        items.setChecked(row, !items.isChecked(row));
 }
 
 void TBlacklistPage::refreshhmdKZQClick()
 {
-    KZQYZlist->items().clear();
     const auto elevator = selectedElevator();
-    if (!elevator)
+    if (!elevator) {
+        KZQYZlist->items().clear();
         return;
-    fillList(KZQYZlist, std::move(LoadElevatorOwners(elevator->controlName).valid));
+    }
+    // Owners still listed after the reload keep their ticks.
+    const QSet<qint64> ticked = ticksToKeep(KZQYZlist, *elevator);
+    refill(KZQYZlist, std::move(LoadElevatorOwners(elevator->controlName).valid), ticked);
 }
 
 void TBlacklistPage::spSkinButton17Click()
@@ -177,7 +272,8 @@ void TBlacklistPage::spSkinButton17Click()
         m_main.spsm1.MessageDlg(QStringLiteral("请选选择一部电梯!"), Hint, MsgType::Information, mbOK);
         return;
     }
-    fillList(KZQYZlist, SearchElevatorOwners(elevator->controlName, HMDSearchtj->currentIndex(), text));
+    const QSet<qint64> ticked = ticksToKeep(KZQYZlist, *elevator);
+    refill(KZQYZlist, SearchElevatorOwners(elevator->controlName, HMDSearchtj->currentIndex(), text), ticked);
 }
 
 void TBlacklistPage::spSkinButton40Click()
@@ -188,11 +284,10 @@ void TBlacklistPage::spSkinButton40Click()
     for (int r = 0; r < owners.rowCount(); ++r)
         if (owners.isChecked(r))
             ticked.push_back(r);
-    // One card carries 88 numbers: the blacklist may not grow past them.
-    if (int(ticked.size()) + blacklist.rowCount() > HmdCardCapacity) {
-        m_main.spsm1.MessageDlg(QStringLiteral("黑名单数量超出上限!"), Hint, MsgType::Information, mbOK);
+    // The blacklist may not grow past what the card carries on the configured sectors. Tested
+    // before any row moves, so a refusal leaves the lists and the operator's ticks as they are.
+    if (!BlacklistFitsCard(m_host, BlacklistCard::Owner, qsizetype(ticked.size()) + blacklist.rowCount()))
         return;
-    }
     if (owners.rowCount() == 0) {
         m_main.spsm1.MessageDlg(QStringLiteral("请选中一部电梯!"), Hint, MsgType::Information, mbOK);
         return;
@@ -233,6 +328,13 @@ void TBlacklistPage::spSkinButton41Click()
         m_main.spsm1.MessageDlg(QStringLiteral("请选中一部电梯!"), Hint, MsgType::Information, mbOK);
         return;
     }
+    // What stays on the blacklist must fit the card too (it shrinks, but may have been longer
+    // than the card carries to begin with); tested before any row moves.
+    int staying = blacklist.rowCount();
+    for (int r = 0; r < blacklist.rowCount(); ++r)
+        staying -= blacklist.isChecked(r) ? 1 : 0;
+    if (!BlacklistFitsCard(m_host, BlacklistCard::Owner, staying))
+        return;
     for (int r = blacklist.rowCount() - 1; r >= 0; --r) {
         if (!blacklist.isChecked(r))
             continue;

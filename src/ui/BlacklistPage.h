@@ -5,6 +5,7 @@
 #include "HmdCardFlow.h"
 #include "MainCardHost.h"
 
+#include <QSet>
 #include <QWidget>
 #include <optional>
 
@@ -26,11 +27,12 @@ public:
 
     // Handlers, named after their controls.
     void spSkinListViewKZQClick(); // elevator click
-    void KZQ();                    // selection change in either owner list: toggles the row's tick
     void refreshhmdKZQClick();     // reload the valid owners
     void spSkinButton17Click();    // search
     void spSkinButton40Click();    // 加入黑名单
     void spSkinButton41Click();    // 加入白名单
+    // The operator's click or Space on a row of either owner list: toggles that row's tick.
+    void KZQ(ReportList* list, int row);
 
     RollPanel* spSkinExPanel11; // 搜索
     QComboBox* HMDSearchtj;     // 搜索条件
@@ -50,8 +52,12 @@ public:
 
 private:
     std::optional<HmdElevator> selectedElevator() const;
+    // The ticked database rows of list when it is refilled for elevator: those of the elevator
+    // whose owners the lists show, none for another.
+    QSet<qint64> ticksToKeep(const ReportList* list, const HmdElevator& elevator) const;
     void connectControls();
 
     TMainForm& m_main;
     MainCardHost m_host;
+    std::optional<QString> m_listedElevator; // name of the elevator whose owners the lists show
 };

@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "HmdCardFlow.h"
 #include "HmdCardImage.h"
+#include "WyHmdCardFlow.h"
 
 #include <QSqlQuery>
 
@@ -163,6 +164,115 @@ TEST_F(HmdCardFlowTest, AnElevatorWithoutANameHasNoOwners)
     EXPECT_EQ(MakeHmdCard(host, &unnamed, rows({"6"})), crOk);
     EXPECT_EQ(flag("5"), "0"); // not released: it names no elevator
     EXPECT_EQ(flag("6"), "0");
+}
+
+// Every owner flag and property-card state, to see that a refused card stores nothing.
+QString storedFlags()
+{
+    QString out;
+    DM4->yuserADO.forEachRaw({}, {QStringLiteral("卡号"), QStringLiteral("注销")},
+                             [&](const QByteArrayView* c, int) {
+                                 out += QString::fromUtf8(c[0]) + u'=' + QString::fromUtf8(c[1]) + u' ';
+                             });
+    DM4->wuyeADO.forEachRaw({}, {QStringLiteral("卡号"), QStringLiteral("注销状态")},
+                            [&](const QByteArrayView* c, int) {
+                                out += QString::fromUtf8(c[0]) + u'=' + QString::fromUtf8(c[1]) + u' ';
+                            });
+    return out;
+}
+
+std::vector<CardListRow> numbered(int first, int count)
+{
+    std::vector<CardListRow> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back({QString::number(first + i), -1});
+    return out;
+}
+
+// The configured sector range bounds what every blacklist card carries: a longer list is refused
+// before the port opens and nothing is stored; a list that fits is written and stored.
+TEST_F(HmdCardFlowTest, AListLongerThanTheSectorRangeCarriesIsRefused)
+{
+    enum Path { Blacklist, Whitelist, Staff, StaffCpu };
+    const struct {
+        Path path;
+        const char* eSec; // sectors 1 .. eSec
+        int listed;       // numbers the card would carry
+        bool refused;
+    } cases[] = {
+        {Blacklist, "3", 65, true},  {Blacklist, "3", 64, false}, {Blacklist, "2", 41, true},
+        {Blacklist, "2", 40, false}, {Blacklist, "5", 89, true},  {Whitelist, "3", 65, true},
+        {Whitelist, "5", 89, true},  {Whitelist, "3", 64, false}, {Staff, "3", 65, true},
+        {Staff, "3", 64, false},     {Staff, "1", 17, true},      {StaffCpu, "3", 41, true},
+        {StaffCpu, "3", 40, false},  {StaffCpu, "4", 65, true},   {StaffCpu, "4", 64, false},
+        {StaffCpu, "1", 0, true},    {StaffCpu, "2", 16, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path << " on sectors 1-" << c.eSec << " with " << c.listed);
+        QSqlQuery(QSqlDatabase::database(db.dm().connectionName())).exec("DELETE FROM UserIcinfo");
+        QSqlQuery(QSqlDatabase::database(db.dm().connectionName())).exec("DELETE FROM wuyecard");
+        DM4->SyssetADO.editFirst([&](Record& r) { r.setValue(u"eSec", QString::fromLatin1(c.eSec)); });
+        SimCard card;
+        card.cpu = c.path == StaffCpu;
+        sim.insertCard(card);
+        sim.clearLog();
+        sim.clearReceived();
+        host.scripted.clear();
+
+        const auto listed = numbered(1001, c.listed);
+        for (const CardListRow& row : listed) {
+            if (c.path == Staff || c.path == StaffCpu) {
+                Record r = DM4->wuyeADO.newRecord();
+                r.setValue(u"卡号", row.cardNo);
+                r.setValue(u"注销状态", QStringLiteral("0"));
+                DM4->wuyeADO.append(r);
+            } else {
+                owner(row.cardNo.toLatin1().constData(), c.path == Blacklist ? "1" : "0", "A");
+            }
+        }
+        owner("7", "0", "A"); // the owner being whitelisted
+        const QString before = storedFlags();
+
+        int result = -1;
+        if (c.path == Blacklist)
+            result = MakeHmdCard(host, &a, listed);
+        else if (c.path == Whitelist)
+            result = MakeHmdCardRestore(host, &a, listed, rows({"7"}));
+        else
+            result = MakeWyHmdCard(host, c.path == StaffCpu, listed, {});
+
+        if (c.refused) {
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(host.scripted.texts(), QStringList{"黑名单数量超出上限!"});
+            EXPECT_EQ(host.scripted.last().caption, "提示");
+            EXPECT_TRUE(sim.received().empty());
+            EXPECT_EQ(storedFlags(), before);
+        } else {
+            EXPECT_EQ(result, crOk);
+            EXPECT_EQ(host.scripted.shown().size(), 1);
+            EXPECT_NE(storedFlags(), before);
+            if (c.path == StaffCpu)
+                EXPECT_EQ(int(sim.recordsWritten().size()), QString::fromLatin1(c.eSec).toInt());
+            else
+                EXPECT_EQ(int(sim.blocksWritten().size()), 3 * QString::fromLatin1(c.eSec).toInt());
+        }
+        EXPECT_EQ(DM4->RecordADO.recordCount(), 0);
+    }
+}
+
+TEST_F(HmdCardFlowTest, CardNumber65535IsRefusedBeforeThePortOpens)
+{
+    owner("65535", "1", "A");
+    owner("6", "0", "A");
+    EXPECT_THROW(MakeHmdCard(host, &a, rows({"6", "65535"})), ConvertError);
+    EXPECT_THROW(MakeHmdCardRestore(host, &a, rows({"65535"}), rows({"6"})), ConvertError);
+    for (const bool cpu : {false, true})
+        EXPECT_THROW(MakeWyHmdCard(host, cpu, rows({"65535"}), {}), ConvertError);
+    EXPECT_TRUE(sim.received().empty());
+    EXPECT_TRUE(host.scripted.shown().isEmpty()); // no success box
+    EXPECT_EQ(flag("65535"), "1");
+    EXPECT_EQ(flag("6"), "0");
+    EXPECT_EQ(host.progress, 0);
 }
 
 } // namespace

@@ -88,6 +88,8 @@ TEST(HmdCardImage, ValuesThatAreNotCardNumbersAreRefused)
     } cases[] = {
         {"x", "1", "5"}, {"65536", "1", "5"}, {"1", "", "5"}, {"1", "A1", "5"}, {"1", "1", ""},
         {"1", "1", "12a"}, {"1", "1", "65536"}, {"1", "1", "-1"}, {"1", "1", " 5"},
+        // FF FF marks an empty place: 65535 would vanish from the card.
+        {"1", "1", "65535"}, {"1", "1", "065535"},
     };
     for (const auto& c : cases) {
         TCinfo image;
@@ -99,10 +101,64 @@ TEST(HmdCardImage, ValuesThatAreNotCardNumbersAreRefused)
     }
     TCinfo image;
     EXPECT_THROW(MakeWyHmdCardDataEx(settings(), {QStringLiteral("x")}, image), ConvertError);
+    for (const auto& build : {MakeWyHmdCardData, MakeWyHmdCardDataEx}) {
+        TCinfo staff;
+        EXPECT_THROW(build(settings(), {QStringLiteral("65001"), QStringLiteral("65535")}, staff),
+                     ConvertError);
+        EXPECT_TRUE(staff.cinfo[0].isEmpty() && staff.cinfo[3].isEmpty() && staff.cinfo[4].isEmpty());
+    }
+    try {
+        MakeHmdCardData(settings(), QStringLiteral("1"), {QStringLiteral("65535")}, image);
+        ADD_FAILURE() << "65535 accepted";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "卡号“65535”无效：须为0到65534之间的整数");
+    }
+    // The largest number the card carries.
+    MakeHmdCardData(settings(), QStringLiteral("1"), {QStringLiteral("65534")}, image);
+    EXPECT_TRUE(image.cinfo[1].startsWith(QStringLiteral("FFFEFFFF")));
     // The 89th number does not reach the card, but is still checked.
     QStringList long89 = numbers(1, 88);
     long89 << QStringLiteral("bad");
     EXPECT_THROW(MakeHmdCardData(settings(), QStringLiteral("1"), long89, image), ConvertError);
+}
+
+// What each card kind carries on one to five sectors, checked against the built images: exactly
+// the numbers in the texts the writer puts on the card (three per sector or CPU record).
+TEST(BlacklistCardCapacity, FollowsTheSectorRangeAndTheImageLayout)
+{
+    const struct {
+        BlacklistCard kind;
+        int header;      // image text of the header
+        int capacity[5]; // on 1..5 sectors
+    } cases[] = {
+        {BlacklistCard::Owner, 0, {16, 40, 64, 88, 88}},
+        {BlacklistCard::Staff, 0, {16, 40, 64, 88, 88}},
+        {BlacklistCard::StaffCpu, 3, {-1, 16, 40, 64, 88}},
+    };
+    for (const auto& c : cases) {
+        TCinfo image;
+        const QStringList all = numbers(1001, 88);
+        if (c.kind == BlacklistCard::Owner)
+            MakeHmdCardData(settings(), QStringLiteral("3"), all, image);
+        else if (c.kind == BlacklistCard::Staff)
+            MakeWyHmdCardData(settings(), all, image);
+        else
+            MakeWyHmdCardDataEx(settings(), all, image);
+        ASSERT_TRUE(image.cinfo[size_t(c.header)].startsWith(QStringLiteral("0001FFA")));
+        for (int count = 1; count <= 5; ++count) {
+            SCOPED_TRACE(testing::Message() << int(c.kind) << " on " << count << " sectors");
+            const int written = 3 * count; // texts 0 .. written - 1 reach the card
+            EXPECT_EQ(BlacklistCardCapacity(c.kind, SectorRange{1, count}), c.capacity[count - 1]);
+            if (written <= c.header)
+                continue;
+            int carried = 0;
+            for (int k = c.header + 1; k < written; ++k)
+                carried += int(image.cinfo[size_t(k)].size()) / 4;
+            EXPECT_EQ(carried, c.capacity[count - 1]);
+        }
+        // Where the range starts does not matter, only how many sectors it has.
+        EXPECT_EQ(BlacklistCardCapacity(c.kind, SectorRange{11, 3}), c.capacity[2]);
+    }
 }
 
 TEST(ShowHmdCard, DecodesEveryNumberBlock)

@@ -4,6 +4,7 @@
 #include "ReportList.h"
 
 #include <QStringList>
+#include <QTest>
 
 inline QStringList listCaptions(const ReportModel& list)
 {
@@ -19,4 +20,23 @@ inline void tickRows(ReportModel& list, const QStringList& captions)
     for (int r = 0; r < list.rowCount(); ++r)
         if (captions.contains(list.cell(r, 0)))
             list.setChecked(r, true);
+}
+
+// A left click on a row as an operator makes it: on the row's text, or on its tick box when
+// onTickBox. The row is scrolled into view first.
+inline void clickRow(ReportList* list, int row, bool onTickBox = false)
+{
+    const QModelIndex index = list->items().index(row, 0);
+    list->scrollTo(index);
+    const QRect r = list->visualRect(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      onTickBox ? QPoint(r.left() + 8, r.center().y()) : r.center());
+}
+
+// Clicks every row whose caption is one of captions, first to last, as clickRow does.
+inline void clickRows(ReportList* list, const QStringList& captions, bool onTickBox = false)
+{
+    for (int r = 0; r < list->items().rowCount(); ++r)
+        if (captions.contains(list->items().cell(r, 0)))
+            clickRow(list, r, onTickBox);
 }

@@ -9,6 +9,7 @@
 #include "TickedLists.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -70,7 +71,12 @@ protected:
             out << list.isChecked(r);
         return out;
     }
-    static void tick(ReportModel& list, const QStringList& cardNos) { tickRows(list, cardNos); }
+    // Ticks the rows of these card numbers by clicking them, as the operator does.
+    static void tick(ReportList* list, const QStringList& cardNos) { clickRows(list, cardNos); }
+    static void setSectors(const char* last)
+    {
+        DM4->SyssetADO.editFirst([&](Record& r) { r.setValue(u"eSec", QString::fromLatin1(last)); });
+    }
     QStringList cardNumbers() const { return blacklistCardNumbers(sim); }
 };
 
@@ -119,21 +125,160 @@ TEST_F(BlacklistPageTest, ElevatorClickSplitsItsOwners)
     EXPECT_EQ(blacklist().rowCount(), 0);
 }
 
-TEST_F(BlacklistPageTest, AClickOnARowTogglesItsTickOnce)
+TEST_F(BlacklistPageTest, OnlyTheOperatorsClickOrSpaceTogglesATick)
 {
     owner("1", "1", "A");
-    owner("2", "0", "A");
+    owner("2", "1", "A");
+    owner("3", "1", "A");
+    owner("20", "0", "A");
+    TBlacklistPage& p = open();
+    chooseElevator(0);
+    ReportList* list = p.KZQYZlist;
+
+    // A click on the row's text or on its tick box toggles the tick once; the row becomes current.
+    click(list, 0);
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
+    EXPECT_EQ(list->selectedRow(), 0);
+    click(list, 0, 8); // on the tick box
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, false}));
+    click(list, 0, 8);
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
+
+    // Keyboard: the arrow keys only move the current row, Space toggles it.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->selectedRow(), 1);
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, true, false}));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
+    // A held Space toggles once.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(list, &repeat);
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
+
+    // A double click is two clicks; a press on one row released on another, or a right click, is
+    // none.
+    const auto centre = [&](int row) { return list->visualRect(owners().index(row, 0)).center(); };
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre(2));
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, centre(1));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, centre(2));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, centre(2));
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
+
+    // The program's own selection changes leave the ticks alone.
+    list->selectRow(2);
+    list->clearSelectionAll();
+    p.spSkinListViewKZQ->selectRow(1);
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
+
+    click(p.KZQHMDlist, 0);
+    EXPECT_EQ(ticks(blacklist()), QList<bool>{true});
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
+}
+
+// Reloading the lists (refresh, a search, a click on the listed elevator) keeps the ticks of the
+// owners still listed; another elevator's owners start unticked.
+TEST_F(BlacklistPageTest, ReloadsAndSearchesKeepTheOperatorsTicks)
+{
+    owner("1", "1", "A");
+    owner("2", "1", "A");
+    owner("3", "1", "A", "B");
+    owner("20", "0", "A");
+    owner("21", "0", "A");
     TBlacklistPage& p = open();
     chooseElevator(0);
     click(p.KZQYZlist, 0);
+    click(p.KZQYZlist, 2);
+    click(p.KZQHMDlist, 1);
+
+    p.refreshhmdKZQ->click();
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, false, true}));
+    p.HMDSearchtj->setCurrentIndex(0);
+    p.HMDSearchCon->setText("3");
+    p.spSkinButton17->click();
+    EXPECT_EQ(captions(owners()), QStringList{"3"});
     EXPECT_EQ(ticks(owners()), QList<bool>{true});
-    EXPECT_EQ(p.KZQYZlist->selectedRow(), -1);
-    click(p.KZQYZlist, 0, 8); // on the tick box
+    p.refreshhmdKZQ->click(); // owner 1's row went with the search: it comes back unticked
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, true}));
+    chooseElevator(0);
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, true}));
+    EXPECT_EQ(ticks(blacklist()), QList<bool>({false, true}));
+
+    chooseElevator(1);
+    EXPECT_EQ(captions(owners()), QStringList{"3"});
     EXPECT_EQ(ticks(owners()), QList<bool>{false});
-    click(p.KZQYZlist, 0, 8);
-    EXPECT_EQ(ticks(owners()), QList<bool>{true});
-    click(p.KZQHMDlist, 0);
-    EXPECT_EQ(ticks(blacklist()), QList<bool>{true});
+    chooseElevator(0);
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, false}));
+    EXPECT_EQ(ticks(blacklist()), QList<bool>({false, false}));
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// Blacklisting removes the ticked rows; the owners who move up into their places keep their own
+// (clear) ticks, so a second press writes the same blacklist again and adds nobody.
+TEST_F(BlacklistPageTest, TheOwnerWhoMovesIntoABlacklistedRowStaysUnticked)
+{
+    for (int n = 1; n <= 5; ++n)
+        owner(QString::number(n), "1", "A");
+    TBlacklistPage& p = open();
+    chooseElevator(0);
+    click(p.KZQYZlist, 1); // owner 2
+    p.spSkinButton40->click();
+    EXPECT_EQ(captions(owners()), QStringList({"1", "3", "4", "5"}));
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, false, false}));
+    EXPECT_EQ(ticks(blacklist()), QList<bool>{false});
+
+    p.spSkinButton40->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), QStringList(2, "黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"));
+    EXPECT_EQ(cardNumbers(), QStringList{"2"});
+    EXPECT_EQ(captions(blacklist()), QStringList{"2"});
+    for (const char* n : {"1", "3", "4", "5"})
+        EXPECT_EQ(flag(QString::fromLatin1(n)), "1") << n;
+
+    // The same by keyboard: the row that becomes current after the removal is not ticked.
+    p.KZQYZlist->setFocus();
+    click(p.KZQYZlist, 0);
+    click(p.KZQYZlist, 0); // ticked and unticked again: owner 1 is current
+    QTest::keyClick(p.KZQYZlist, Qt::Key_Down);
+    QTest::keyClick(p.KZQYZlist, Qt::Key_Space); // owner 3
+    messages.clear();
+    p.spSkinButton40->click();
+    EXPECT_EQ(captions(owners()), QStringList({"1", "4", "5"}));
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, false}));
+    p.spSkinButton40->click();
+    EXPECT_EQ(cardNumbers(), QStringList({"2", "3"}));
+    EXPECT_EQ(flag("4"), "1");
+}
+
+// Clicks on rows 2, 3 and 5 of the blacklist whitelist exactly those three owners.
+TEST_F(BlacklistPageTest, WhitelistingTakesExactlyTheClickedRows)
+{
+    for (int n = 11; n <= 16; ++n)
+        owner(QString::number(n), "0", "A");
+    TBlacklistPage& p = open();
+    chooseElevator(0);
+    click(p.KZQHMDlist, 1);
+    click(p.KZQHMDlist, 2);
+    click(p.KZQHMDlist, 4);
+    EXPECT_EQ(ticks(blacklist()), QList<bool>({false, true, true, false, true, false}));
+    p.spSkinButton41->click();
+
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
+    EXPECT_EQ(cardNumbers(), QStringList({"11", "14", "16"}));
+    EXPECT_EQ(captions(blacklist()), QStringList({"11", "14", "16"}));
+    EXPECT_EQ(ticks(blacklist()), QList<bool>({false, false, false}));
+    EXPECT_EQ(captions(owners()), QStringList({"15", "13", "12"}));
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, false}));
+    for (const char* n : {"12", "13", "15"})
+        EXPECT_EQ(flag(QString::fromLatin1(n)), "1") << n;
+    for (const char* n : {"11", "14", "16"})
+        EXPECT_EQ(flag(QString::fromLatin1(n)), "0") << n;
 }
 
 TEST_F(BlacklistPageTest, SearchFindsOnlyValidOwnersOfTheElevatorByWholeText)
@@ -209,7 +354,7 @@ TEST_F(BlacklistPageTest, AFailedBlacklistingPutsTheListsBack)
     owner("20", "0", "A");
     TBlacklistPage& p = open();
     chooseElevator(0);
-    tick(owners(), {"2", "4"});
+    tick(p.KZQYZlist, {"2", "4"});
     sim.removeCard();
     p.spSkinButton40->click();
     EXPECT_EQ(messages.texts(), QStringList{"没有检测到IC卡！"});
@@ -224,7 +369,7 @@ TEST_F(BlacklistPageTest, AFailedBlacklistingPutsTheListsBack)
     QSqlQuery(QSqlDatabase::database(db.dm().connectionName()))
         .exec("CREATE TRIGGER refuse4 BEFORE UPDATE ON UserIcinfo WHEN old.\"卡号\" = '4' "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    tick(owners(), {"2", "4"});
+    tick(p.KZQYZlist, {"2", "4"});
     messages.clear();
     p.spSkinButton40->click();
     EXPECT_EQ(messages.errors().size(), 1);
@@ -235,7 +380,7 @@ TEST_F(BlacklistPageTest, AFailedBlacklistingPutsTheListsBack)
 
     // No elevator selected: the move is undone as well.
     p.spSkinListViewKZQ->clearSelectionAll();
-    tick(owners(), {"1"});
+    tick(p.KZQYZlist, {"1"});
     messages.clear();
     p.spSkinButton40->click();
     EXPECT_EQ(messages.texts(), QStringList{"请选择一部电梯"});
@@ -243,38 +388,132 @@ TEST_F(BlacklistPageTest, AFailedBlacklistingPutsTheListsBack)
     EXPECT_EQ(ticks(owners()), QList<bool>({false, false, false, false}));
 }
 
-TEST_F(BlacklistPageTest, TheBlacklistNeverGrowsPastWhatOneCardCarries)
+// The blacklist never grows past what the card carries on the configured sectors, and
+// whitelisting may not leave more than that either. A refusal comes before any row moves: the
+// lists and the operator's ticks stay as they were, nothing is sent and nothing stored.
+TEST_F(BlacklistPageTest, TheBlacklistNeverGrowsPastWhatTheCardCarries)
 {
     const struct {
-        int listed;
-        int ticked;
+        const char* eSec;
+        int listed;  // blacklisted owners
+        int clicked; // rows clicked: owners to blacklist, or with whitelist blacklist rows to whitelist
+        bool whitelist;
         bool refused;
-    } cases[] = {{88, 1, true}, {80, 9, true}, {87, 1, false}, {88, 0, false}}; // refusals first: no line traffic yet
+    } cases[] = {
+        {"5", 88, 1, false, true},  {"5", 80, 9, false, true},  {"3", 60, 5, false, true},
+        {"2", 40, 1, false, true},  {"5", 92, 3, true, true},   {"3", 66, 1, true, true},
+        {"5", 87, 1, false, false}, {"5", 88, 0, false, false}, {"3", 60, 4, false, false},
+        {"2", 39, 1, false, false}, {"5", 92, 4, true, false},  {"3", 66, 2, true, false},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sectors 1-" << c.eSec << ", " << c.listed
+                                        << (c.whitelist ? " - " : " + ") << c.clicked);
+        setSectors(c.eSec);
         for (int n = 1; n <= c.listed; ++n)
             owner(QString::number(1000 + n), "0", "A");
         for (int n = 1; n <= 9; ++n)
             owner(QString::number(2000 + n), "1", "A");
         TBlacklistPage& p = open();
         chooseElevator(0);
-        for (int r = 0; r < c.ticked; ++r)
-            owners().setChecked(r, true);
+        ReportList* clickedList = c.whitelist ? p.KZQHMDlist : p.KZQYZlist;
+        for (int r = 0; r < c.clicked; ++r)
+            click(clickedList, r);
+        const QList<bool> ticksBefore = ticks(clickedList->items());
+        QString flagsBefore;
+        for (int n = 1; n <= c.listed; ++n)
+            flagsBefore += flag(QString::number(1000 + n));
         messages.clear();
-        p.spSkinButton40->click();
+        sim.clearLog();
+        sim.clearReceived();
+        (c.whitelist ? p.spSkinButton41 : p.spSkinButton40)->click();
         ASSERT_EQ(messages.shown().size(), 1);
+        EXPECT_TRUE(messages.errors().isEmpty());
         if (c.refused) {
-            EXPECT_EQ(messages.last().text, "黑名单数量超出上限!") << c.listed << "+" << c.ticked;
+            EXPECT_EQ(messages.last().text, "黑名单数量超出上限!");
+            EXPECT_EQ(messages.last().caption, "提示");
             EXPECT_EQ(blacklist().rowCount(), c.listed);
             EXPECT_EQ(owners().rowCount(), 9);
+            EXPECT_EQ(ticks(clickedList->items()), ticksBefore);
             EXPECT_TRUE(sim.received().empty());
+            QString flagsAfter;
+            for (int n = 1; n <= c.listed; ++n)
+                flagsAfter += flag(QString::number(1000 + n));
+            EXPECT_EQ(flagsAfter, flagsBefore);
+            EXPECT_EQ(flag("2001"), "1");
         } else {
             EXPECT_EQ(messages.last().text, "黑名单卡制作成功,请到对应电梯刷卡更新黑名单！");
-            EXPECT_EQ(cardNumbers().size(), c.listed + c.ticked);
+            // Places outside the range were never written and read as 0.
+            EXPECT_EQ(cardNumbers().size() - cardNumbers().count("0"),
+                      c.whitelist ? c.listed - c.clicked : c.listed + c.clicked);
         }
         main.reset();
         QSqlQuery(QSqlDatabase::database(db.dm().connectionName())).exec("DELETE FROM UserIcinfo");
-        sim.clearLog();
+        sim.insertCard(SimCard{});
     }
+}
+
+// Card number 65535 (a row written elsewhere) cannot go on the card: an error box, no success box,
+// nothing written or stored, the lists put back.
+TEST_F(BlacklistPageTest, CardNumber65535IsRefused)
+{
+    owner("65535", "1", "A");
+    owner("7", "1", "A");
+    owner("20", "0", "A");
+    TBlacklistPage& p = open();
+    chooseElevator(0);
+    tick(p.KZQYZlist, {"65535"});
+    p.spSkinButton40->click();
+    ASSERT_EQ(messages.errors().size(), 1);
+    EXPECT_TRUE(messages.errors().first().contains("65535")) << messages.errors().first().toStdString();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_TRUE(sim.received().empty());
+    EXPECT_EQ(captions(blacklist()), QStringList{"20"});
+    EXPECT_EQ(captions(owners()), QStringList({"65535", "7"}));
+    EXPECT_EQ(flag("65535"), "1");
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
+}
+
+// Owners whose 注销 is neither "0" nor "1" (rows written elsewhere) stand in neither list, are not
+// found by a search and keep their value through blacklisting and whitelisting at their elevator.
+TEST_F(BlacklistPageTest, OwnersOfAnUnknownStateStayInNeitherList)
+{
+    const char* const odd[] = {"2", "", " 1", "1 ", "01", "0 ", "00", "否"};
+    int n = 100;
+    for (const char* value : odd)
+        testrows::addOwner(
+            {{"卡号", QString::number(n++)}, {"注销", QString::fromUtf8(value)}, {"kzqname1", "A"}});
+    testrows::addOwner({{"卡号", QString::number(n)}, {"注销", "1"}, {"kzqname1", "A"}});
+    QSqlQuery(QSqlDatabase::database(db.dm().connectionName()))
+        .exec(QStringLiteral("UPDATE UserIcinfo SET \"注销\" = NULL WHERE \"卡号\" = '%1'").arg(n)); // NULL
+    owner("1", "1", "A");
+    owner("2", "0", "A");
+    TBlacklistPage& p = open();
+    chooseElevator(0);
+    EXPECT_EQ(captions(owners()), QStringList{"1"});
+    EXPECT_EQ(captions(blacklist()), QStringList{"2"});
+    p.refreshhmdKZQ->click();
+    EXPECT_EQ(captions(owners()), QStringList{"1"});
+    p.HMDSearchtj->setCurrentIndex(0);
+    for (int k = 100; k <= n; ++k) {
+        p.HMDSearchCon->setText(QString::number(k));
+        p.spSkinButton17->click();
+        EXPECT_EQ(owners().rowCount(), 0) << k;
+    }
+
+    chooseElevator(0);
+    tick(p.KZQYZlist, {"1"});
+    p.spSkinButton40->click();
+    tick(p.KZQHMDlist, {"2"});
+    p.spSkinButton41->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(cardNumbers(), QStringList{"1"});
+    n = 100;
+    for (const char* value : odd)
+        EXPECT_EQ(flag(QString::number(n++)), QString::fromUtf8(value)) << value;
+    QSqlQuery stillNull(QSqlDatabase::database(db.dm().connectionName()));
+    stillNull.exec(QStringLiteral("SELECT \"注销\" IS NULL FROM UserIcinfo WHERE \"卡号\" = '%1'").arg(n));
+    ASSERT_TRUE(stillNull.next());
+    EXPECT_TRUE(stillNull.value(0).toBool());
 }
 
 TEST_F(BlacklistPageTest, EmptyListsAskForAnElevator)
@@ -296,7 +535,7 @@ TEST_F(BlacklistPageTest, WhitelistingMovesTheTickedRowsAndRestoresThemOnFailure
     chooseElevator(0);
 
     // A failure after three rows were moved: they go back to the end of the blacklist.
-    tick(blacklist(), {"11", "13", "14"});
+    tick(p.KZQHMDlist, {"11", "13", "14"});
     sim.removeCard();
     p.spSkinButton41->click();
     EXPECT_EQ(p.WhiteListMoveCount, 3);
@@ -308,7 +547,7 @@ TEST_F(BlacklistPageTest, WhitelistingMovesTheTickedRowsAndRestoresThemOnFailure
 
     // Success: the card carries what is left, the moved owners are valid again.
     sim.insertCard(SimCard{});
-    tick(blacklist(), {"15", "13"});
+    tick(p.KZQHMDlist, {"15", "13"});
     messages.clear();
     p.spSkinButton41->click();
     EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
@@ -319,7 +558,7 @@ TEST_F(BlacklistPageTest, WhitelistingMovesTheTickedRowsAndRestoresThemOnFailure
     EXPECT_EQ(flag("12"), "0");
 
     // Everyone: an empty card.
-    tick(blacklist(), {"12", "11", "14"});
+    tick(p.KZQHMDlist, {"12", "11", "14"});
     p.spSkinButton41->click();
     EXPECT_TRUE(cardNumbers().size() == 88 && cardNumbers().count("0") == 88);
     EXPECT_EQ(blacklist().rowCount(), 0);

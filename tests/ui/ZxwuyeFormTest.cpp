@@ -170,6 +170,75 @@ TEST_F(ZxwuyeFormTest, MoreCancelledCardsThanOneCardCarriesAreRefused)
     EXPECT_EQ(state(65001), "0");
 }
 
+// What the card carries depends on the configured sectors and the card path: a longer cancelled
+// list is refused before the port opens, the dialog stays open and no state is stored. A CPU card
+// on one sector does not even hold the header: every list is refused there.
+TEST_F(ZxwuyeFormTest, TheSectorRangeBoundsTheCancelledList)
+{
+    const struct {
+        const char* eSec;
+        bool cpu;
+        int cancelled;
+        bool refused;
+    } cases[] = {
+        {"3", false, 65, true}, {"2", false, 41, true},  {"3", true, 41, true},  {"4", true, 65, true},
+        {"1", true, 0, true},   {"3", false, 64, false}, {"3", true, 40, false}, {"4", true, 64, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "sectors 1-" << c.eSec << (c.cpu ? " CPU " : " ") << c.cancelled);
+        QSqlQuery(QSqlDatabase::database(db.dm().connectionName())).exec("DELETE FROM wuyecard");
+        DM4->SyssetADO.editFirst([&](Record& r) { r.setValue(u"eSec", QString::fromLatin1(c.eSec)); });
+        for (int n = 0; n < c.cancelled; ++n)
+            staff(65001 + n, "1");
+        staff(65400, "1");
+        SimCard card;
+        card.cpu = c.cpu;
+        sim.insertCard(card);
+        sim.clearReceived();
+        TzxwuyeForm& d = open();
+        main->localConfigPage->sx1->setChecked(c.cpu);
+        clickRows(d.yzxwycardlv, {"65400"}, true);
+        d.spSkinButton4->click(); // 65400 becomes active again
+        messages.clear();
+        d.spSkinButton1->click();
+        EXPECT_TRUE(messages.errors().isEmpty());
+        if (c.refused) {
+            EXPECT_EQ(messages.texts(), QStringList{"黑名单数量超出上限!"});
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_TRUE(sim.received().empty());
+            EXPECT_EQ(state(65400), "1");
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList{"黑名单制作成功！"});
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(state(65400), "0");
+        }
+        main.reset();
+    }
+}
+
+TEST_F(ZxwuyeFormTest, CardNumber65535IsRefused)
+{
+    staff(65001, "1");
+    staff(65535, "1"); // a row written elsewhere
+    staff(65002, "0");
+    for (const bool cpu : {false, true}) {
+        SimCard card;
+        card.cpu = cpu;
+        sim.insertCard(card);
+        TzxwuyeForm& d = open();
+        main->localConfigPage->sx1->setChecked(cpu);
+        d.spSkinButton1->click();
+        ASSERT_EQ(messages.errors().size(), cpu ? 2 : 1);
+        EXPECT_TRUE(messages.errors().last().contains("65535"));
+        EXPECT_TRUE(messages.shown().isEmpty()); // no success box
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(sim.received().empty());
+        EXPECT_EQ(state(65535), "1");
+        EXPECT_EQ(state(65002), "0");
+        main.reset();
+    }
+}
+
 TEST_F(ZxwuyeFormTest, AFailingUpdateStoresNoState)
 {
     staff(65001, "0");
