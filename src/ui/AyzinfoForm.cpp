@@ -44,7 +44,7 @@ TAyzinfoForm::TAyzinfoForm(TMainForm& main, QWidget* parent)
       yxqxz(tickedGroup("yxqxz", QStringLiteral("截止日期"))), yxdate(dateEdit("yxdate")),
       weekGB(tickedGroup("weekGB", QStringLiteral("星期和时段设置"))), Yzstime(timeEdit("Yzstime", QTime(1, 0, 0))),
       Yzetime(timeEdit("Yzetime", QTime(23, 59, 0))), Yzweek(named(new QListWidget, "Yzweek")),
-      Yzbzinfo(named(new QPlainTextEdit, "Yzbzinfo")),
+      Yzbzinfo(memoEdit("Yzbzinfo")),
       spSkinButton2(namedButton("spSkinButton2", QStringLiteral("下一页"))),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("取消"))),
       kzqListView(named(new QListWidget, "kzqListView")),

@@ -48,7 +48,7 @@ TModifyzinfoForm::TModifyzinfoForm(TMainForm& main, QWidget* parent)
       yxdate(dateEdit("yxdate")), weekGB(tickedGroup("weekGB", QStringLiteral("星期和时段设置"))),
       Yzstime(timeEdit("Yzstime", QTime(0, 0))), Yzetime(timeEdit("Yzetime", QTime(0, 0))),
       Yzweek(named(new QListWidget, "Yzweek")),
-      Yzbzinfo(named(new QPlainTextEdit, "Yzbzinfo")), NextPage(namedButton("NextPage", QStringLiteral("下一页"))),
+      Yzbzinfo(memoEdit("Yzbzinfo")), NextPage(namedButton("NextPage", QStringLiteral("下一页"))),
       Cancel(namedButton("Cancel", QStringLiteral("取消"))), kzqListView(named(new QListWidget, "kzqListView")),
       spSkinButton7(namedButton("spSkinButton7", QStringLiteral("添加电梯"))),
       spSkinButton8(namedButton("spSkinButton8", QStringLiteral("修改楼层"))),

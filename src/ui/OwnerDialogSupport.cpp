@@ -2,6 +2,7 @@
 #include "OwnerDialogSupport.h"
 
 #include "HintEdit.h"
+#include "InputLimit.h"
 #include "MainUnit.h"
 #include "MessageService.h"
 #include "OwnerRecords.h"
@@ -13,19 +14,17 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRegularExpressionValidator>
 #include <QTimeEdit>
 
 namespace OwnerDialogSupport {
 
 namespace {
 
-// The validator refuses a key or a paste that would leave anything but up to maxLength digits. It
-// limits the length as well, so that a hint set by the program is shown whole.
+// A key or a paste may add digits only, up to maxLength in all; a hint or a stored value set by the
+// program is shown whole.
 void digitsOnly(QLineEdit* edit, int maxLength)
 {
-    const QRegularExpression digits(QStringLiteral("[0-9]{0,%1}").arg(maxLength));
-    edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    limitInput(edit, maxLength, DigitChars);
 }
 
 } // namespace

@@ -205,4 +205,28 @@ TEST_F(ElevatorPageTest, ElevatorNumberCardNeedsASelection)
     EXPECT_EQ(main->ProgressBar1->value(), 0);
 }
 
+// A name stored elsewhere beyond the typing limit is shown whole and saved back unchanged: the
+// elevator keeps its name, and the owners naming it still find it.
+TEST_F(ElevatorPageTest, ModifyKeepsALongStoredNameWhole)
+{
+    const QString name = QStringLiteral("梯").repeated(63);
+    addElevator(name, QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("2"));
+    addOwner({{"卡号", "5"}, {"kzqname1", name}});
+    open();
+    select(name);
+    session<TModifdevForm>([&](TModifdevForm& d) {
+        EXPECT_EQ(d.fields.devname->text(), name);
+        d.fields.spSkinEdit3->setText(QStringLiteral("1"));
+        d.fields.kzqtime->setValue(8);
+        d.fields.spSkinSpeedButton1->click();
+    });
+    page().spSkinButton23->click();
+    EXPECT_EQ(messages.texts(), QStringList{"修改设备信息成功!"});
+    const auto row = DM4->devADO.findFirst({{QStringLiteral("ControlName"), name}});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(u"kzqtime"), QStringLiteral("8"));
+    EXPECT_EQ(DM4->devADO.recordCount(), 1);
+    EXPECT_EQ(shown(), QStringList{name});
+}
+
 } // namespace
