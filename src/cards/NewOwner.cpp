@@ -20,6 +20,15 @@ bool allDigits(const QString& text)
     return true;
 }
 
+// Four digits is only the typing limit: a count stored elsewhere is kept as long as the card's two
+// count bytes can carry it.
+bool countFitsCard(const QString& count)
+{
+    bool ok = false;
+    const qulonglong n = allDigits(count) ? count.toULongLong(&ok) : 0;
+    return ok && n <= 0xFFFF;
+}
+
 QString slotColumn(const char* prefix, int n) { return QString::fromUtf8(prefix) + QString::number(n); }
 
 void stamp(Record& row)
@@ -117,7 +126,7 @@ std::optional<QString> checkOwnerLimits(const NewOwner& o)
 {
     if (o.weekLimit && std::find(o.days.begin(), o.days.end(), true) == o.days.end())
         return QStringLiteral("星期选项请至少勾选一天!");
-    if (o.countLimit && (!allDigits(o.count) || o.count.size() > 4))
+    if (o.countLimit && !countFitsCard(o.count))
         return QStringLiteral("有效次数请输入1-4位数字!");
     if (o.pinOn && (!allDigits(o.pin) || o.pin.size() != 4))
         return QStringLiteral("请输入4位数字密码!");

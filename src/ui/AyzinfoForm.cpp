@@ -44,7 +44,7 @@ TAyzinfoForm::TAyzinfoForm(TMainForm& main, QWidget* parent)
       yxqxz(tickedGroup("yxqxz", QStringLiteral("截止日期"))), yxdate(dateEdit("yxdate")),
       weekGB(tickedGroup("weekGB", QStringLiteral("星期和时段设置"))), Yzstime(timeEdit("Yzstime", QTime(1, 0, 0))),
       Yzetime(timeEdit("Yzetime", QTime(23, 59, 0))), Yzweek(named(new QListWidget, "Yzweek")),
-      Yzbzinfo(named(new QPlainTextEdit, "Yzbzinfo")),
+      Yzbzinfo(memoEdit("Yzbzinfo")),
       spSkinButton2(namedButton("spSkinButton2", QStringLiteral("下一页"))),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("取消"))),
       kzqListView(named(new QListWidget, "kzqListView")),
@@ -69,26 +69,14 @@ QWidget* TAyzinfoForm::buildOwnerPage()
 {
     auto* page = named(new QWidget, "spSkinTabSheet1");
     auto* basic = named(new QGroupBox(QStringLiteral("  基本信息")), "spSkinGroupBox2");
-    auto* form = new QFormLayout(basic);
-    form->addRow(QStringLiteral("* 卡        号："), Yzicno);
-    form->addRow(QStringLiteral("姓        名："), YzName);
-    form->addRow(QStringLiteral("地        址："), YzAddress);
-    form->addRow(QStringLiteral("电        话："), YzTel);
-
-    (new QFormLayout(csxz))->addRow(QStringLiteral("有效次数："), yxcount);
-    (new QFormLayout(yxqxz))->addRow(QStringLiteral("有效期至："), yxdate);
-
-    addWeekDays(*Yzweek);
+    layOutOwnerFields(*basic, QStringLiteral("* 卡        号："), Yzicno, ownerFields(),
+                      QStringLiteral("选择星期："));
     // Seven columns: the days in one row.
     Yzweek->setFlow(QListView::LeftToRight);
     Yzweek->setGridSize(QSize(76, 24));
     Yzweek->setFixedHeight(32);
     Yzweek->setMinimumWidth(7 * 76 + 8);
     Yzweek->setSelectionMode(QAbstractItemView::NoSelection);
-    auto* week = new QFormLayout(weekGB);
-    week->addRow(QStringLiteral("起始时间："), Yzstime);
-    week->addRow(QStringLiteral("截止时间："), Yzetime);
-    week->addRow(QStringLiteral("选择星期："), Yzweek);
 
     auto* memo = named(new QGroupBox(QStringLiteral("备注信息")), "bbzinfo");
     (new QVBoxLayout(memo))->addWidget(Yzbzinfo);
@@ -133,6 +121,12 @@ QWidget* TAyzinfoForm::buildFloorPage()
     layout->addWidget(devpassctr);
     layout->addLayout(buttons);
     return page;
+}
+
+OwnerFields TAyzinfoForm::ownerFields() const
+{
+    return {YzName, YzAddress, YzTel, csxz, yxqxz, weekGB,
+            yxcount, yxdate, Yzstime, Yzetime, Yzweek, Yzbzinfo};
 }
 
 void TAyzinfoForm::connectControls()
@@ -233,21 +227,8 @@ bool TAyzinfoForm::SaveUser()
         m_main.spsm1.MessageDlg(QStringLiteral("请输入4位数字密码!"), Warning, MsgType::Warning, mbOK);
         return false;
     }
-    NewOwner o;
+    NewOwner o = readOwnerFields(ownerFields());
     o.cardNo = plainCardNo(Yzicno->text());
-    o.name = YzName->text();
-    o.address = YzAddress->text();
-    o.tel = YzTel->text();
-    o.countLimit = csxz->isChecked();
-    o.count = yxcount->text();
-    o.dateLimit = yxqxz->isChecked();
-    o.date = dateText(*yxdate);
-    o.weekLimit = weekGB->isChecked();
-    for (int i = 0; i < 7; ++i)
-        o.days[size_t(i)] = Yzweek->item(i)->checkState() == Qt::Checked;
-    o.startTime = timeText(*Yzstime);
-    o.endTime = timeText(*Yzetime);
-    o.memo = Yzbzinfo->toPlainText();
     o.pinOn = devpassctr->isChecked();
     o.pin = pin;
     showNewOwner(m_main, SaveNewOwner(o, lsdev));

@@ -2,6 +2,8 @@
 // elevators with their floors (lsdev); 保存 stores the owner, 写卡 also writes the card.
 #pragma once
 
+#include "OwnerDialogSupport.h"
+
 #include <QDialog>
 
 class HintEdit;
@@ -69,6 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    OwnerDialogSupport::OwnerFields ownerFields() const;
     QWidget* buildOwnerPage();
     QWidget* buildFloorPage();
     void connectControls();

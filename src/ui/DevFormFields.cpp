@@ -14,11 +14,16 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+const char* const TypingMax = "typingMax";
 
 QSpinBox* spin(const char* objectName, int max, int design)
 {
     auto* box = named(new QSpinBox, objectName);
+    box->setProperty(TypingMax, max);
     box->setRange(1, max);
     box->setSingleStep(1);
     box->setValue(design);
@@ -96,10 +101,15 @@ void DevFormFields::show(const TDeviceinfo& d)
 {
     devNo->setText(d.conno);
     devname->setText(d.ConName);
-    // A time that is not a number (a row from elsewhere) shows as the box's lowest value.
+    // A time that is not a number (a row from elsewhere) shows as the box's lowest value. A stored
+    // number outside what may be typed widens the box for this showing, so that it is shown and
+    // saved as stored instead of being clamped.
     for (auto [box, text] : {std::pair{sxtime, d.Con_sxtime}, std::pair{dxtime, d.Con_dxtime},
-                             std::pair{kzqtime, d.Con_kzqtime}, std::pair{fkldtime, d.Con_fkldtime}})
-        box->setValue(strToIntDef(text, box->minimum()));
+                             std::pair{kzqtime, d.Con_kzqtime}, std::pair{fkldtime, d.Con_fkldtime}}) {
+        const int value = strToIntDef(text, 1);
+        box->setRange(std::min(1, value), std::max(box->property(TypingMax).toInt(), value));
+        box->setValue(value);
+    }
     spSkinEdit1->setText(d.dixia);
     spSkinEdit2->setText(d.ding);
     spSkinEdit3->setText(d.gg);

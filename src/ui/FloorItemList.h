@@ -2,6 +2,12 @@
 // (the floors a card can hold), the rest shown but not tickable.
 #pragma once
 
+#include "ErrorGuard.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
 class QListWidget;
 
 namespace FloorItemList {
@@ -14,5 +20,24 @@ void fill(QListWidget& list, int top, int under);
 
 // Ticks (on) or unticks every tickable item.
 void tickAll(QListWidget& list, bool on);
+
+// The bottom row of a floor dialog: its 全选 tick on the left, its confirm and cancel buttons on the
+// right, each connected to the dialog's handler inside the error guard.
+template <typename Dialog>
+QHBoxLayout* buttonRow(Dialog& d)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(d.spSkinCheckBox1);
+    row->addStretch();
+    row->addWidget(d.spSkinButton1);
+    row->addWidget(d.spSkinButton2);
+    const auto on = [&d](auto* control, auto signal, void (Dialog::*handler)()) {
+        QObject::connect(control, signal, &d, ErrorGuard::guarded([&d, handler] { (d.*handler)(); }));
+    };
+    on(d.spSkinCheckBox1, &QCheckBox::clicked, &Dialog::spSkinCheckBox1Click);
+    on(d.spSkinButton1, &QPushButton::clicked, &Dialog::spSkinButton1Click);
+    on(d.spSkinButton2, &QPushButton::clicked, &Dialog::spSkinButton2Click);
+    return row;
+}
 
 } // namespace FloorItemList

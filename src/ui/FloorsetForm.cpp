@@ -58,21 +58,13 @@ TfloorsetForm::TfloorsetForm(TMainForm& main, QWidget* parent)
     auto* lists = new QHBoxLayout;
     lists->addWidget(lifts);
     lists->addWidget(floors, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(spSkinCheckBox1);
-    buttons->addStretch();
-    buttons->addWidget(spSkinButton1);
-    buttons->addWidget(spSkinButton2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(spSkinStdLabel1);
     layout->addWidget(spSkinStdLabel2);
     layout->addLayout(lists, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(FloorItemList::buttonRow(*this));
 
     connect(devinfolist, &QTreeWidget::itemSelectionChanged, this, ErrorGuard::guarded([this] { devinfolistClick(); }));
-    connect(spSkinCheckBox1, &QCheckBox::clicked, this, ErrorGuard::guarded([this] { spSkinCheckBox1Click(); }));
-    connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
-    connect(spSkinButton2, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton2Click(); }));
 }
 
 void TfloorsetForm::setElevators(const std::vector<ElevatorChoice>& elevators)

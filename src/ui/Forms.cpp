@@ -35,16 +35,6 @@ QString EditCardNo;
 qint64 EditRowId = -1;
 int CurDevIndex = 0;
 
-namespace {
-QDialog* plainDialog(QWidget* parent, const char* name, const QString& title)
-{
-    auto* d = new QDialog(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setWindowTitle(title);
-    return d;
-}
-} // namespace
-
 void createForms(QWidget* parent)
 {
     // The dialogs with their own work talk to the main window (messages, dialogs, lists).

@@ -48,7 +48,7 @@ TModifyzinfoForm::TModifyzinfoForm(TMainForm& main, QWidget* parent)
       yxdate(dateEdit("yxdate")), weekGB(tickedGroup("weekGB", QStringLiteral("星期和时段设置"))),
       Yzstime(timeEdit("Yzstime", QTime(0, 0))), Yzetime(timeEdit("Yzetime", QTime(0, 0))),
       Yzweek(named(new QListWidget, "Yzweek")),
-      Yzbzinfo(named(new QPlainTextEdit, "Yzbzinfo")), NextPage(namedButton("NextPage", QStringLiteral("下一页"))),
+      Yzbzinfo(memoEdit("Yzbzinfo")), NextPage(namedButton("NextPage", QStringLiteral("下一页"))),
       Cancel(namedButton("Cancel", QStringLiteral("取消"))), kzqListView(named(new QListWidget, "kzqListView")),
       spSkinButton7(namedButton("spSkinButton7", QStringLiteral("添加电梯"))),
       spSkinButton8(namedButton("spSkinButton8", QStringLiteral("修改楼层"))),
@@ -69,21 +69,11 @@ TModifyzinfoForm::TModifyzinfoForm(TMainForm& main, QWidget* parent)
 QWidget* TModifyzinfoForm::userPage()
 {
     Yzicno->setReadOnly(true);
-    addWeekDays(*Yzweek);
     Yzweek->setFixedHeight(7 * 20 + 6);
 
     auto* details = named(new QGroupBox(QStringLiteral("详细信息")), "spSkinGroupBox2");
-    auto* form = new QFormLayout(details);
-    form->addRow(QStringLiteral("卡        号："), Yzicno);
-    form->addRow(QStringLiteral("姓        名："), YzName);
-    form->addRow(QStringLiteral("地        址："), YzAddress);
-    form->addRow(QStringLiteral("电        话："), YzTel);
-    (new QFormLayout(csxz))->addRow(QStringLiteral("有效次数："), yxcount);
-    (new QFormLayout(yxqxz))->addRow(QStringLiteral("有效期至："), yxdate);
-    auto* week = new QFormLayout(weekGB);
-    week->addRow(QStringLiteral("起始时间："), Yzstime);
-    week->addRow(QStringLiteral("截止时间："), Yzetime);
-    week->addRow(QStringLiteral("星期限制："), Yzweek);
+    layOutOwnerFields(*details, QStringLiteral("卡        号："), Yzicno, ownerFields(),
+                      QStringLiteral("星期限制："));
     auto* memo = named(new QGroupBox(QStringLiteral("备注信息")), "spSkinGroupBox4");
     (new QVBoxLayout(memo))->addWidget(Yzbzinfo);
 
@@ -180,23 +170,16 @@ void TModifyzinfoForm::showOwner(const NewOwner& o)
     devpassctr->setChecked(o.pinOn);
 }
 
+OwnerFields TModifyzinfoForm::ownerFields() const
+{
+    return {YzName, YzAddress, YzTel, csxz, yxqxz, weekGB,
+            yxcount, yxdate, Yzstime, Yzetime, Yzweek, Yzbzinfo};
+}
+
 NewOwner TModifyzinfoForm::shownOwner() const
 {
-    NewOwner o;
+    NewOwner o = readOwnerFields(ownerFields());
     o.cardNo = Yzicno->text();
-    o.name = YzName->text();
-    o.address = YzAddress->text();
-    o.tel = YzTel->text();
-    o.countLimit = csxz->isChecked();
-    o.count = yxcount->text();
-    o.dateLimit = yxqxz->isChecked();
-    o.date = dateText(*yxdate);
-    o.weekLimit = weekGB->isChecked();
-    o.startTime = timeText(*Yzstime);
-    o.endTime = timeText(*Yzetime);
-    for (int i = 0; i < 7; ++i)
-        o.days[size_t(i)] = Yzweek->item(i)->checkState() == Qt::Checked;
-    o.memo = Yzbzinfo->toPlainText();
     o.pinOn = devpassctr->isChecked();
     o.pin = spSkinEditpass->text();
     return o;

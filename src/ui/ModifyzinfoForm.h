@@ -1,10 +1,13 @@
-// Dialog 修改用户信息: edits one stored owner (the row whose 卡号 is EditCardNo): contact data,
-// limits, weekday and time window, ride PIN and the up to eight elevators with their floors; it
-// can also write the owner's card.
+// Dialog 修改用户信息, opened from the owner list or after an owner card was read. Every showing
+// loads the one owner row it was pointed at (by row id, else by card number) into two tabs: the
+// contact data with the limits, then the elevators with their floors and the PIN. 保存 writes the
+// edits back into that same row, so a correction never creates a second owner; 写卡 saves first
+// and then makes the card from the saved row.
 #pragma once
 
 #include "MainCardHost.h"
 #include "NewOwner.h"
+#include "OwnerDialogSupport.h"
 
 #include <QDialog>
 
@@ -68,6 +71,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    OwnerDialogSupport::OwnerFields ownerFields() const;
     QWidget* userPage();
     QWidget* floorPage();
     void connectControls();

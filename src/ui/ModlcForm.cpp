@@ -34,19 +34,10 @@ TModlcForm::TModlcForm(QWidget* parent)
     setWindowTitle(QStringLiteral("修改楼层"));
     FloorItemList::setUp(*lc);
     (new QVBoxLayout(spSkinExPanel1))->addWidget(lc);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(spSkinCheckBox1);
-    buttons->addStretch();
-    buttons->addWidget(spSkinButton1);
-    buttons->addWidget(spSkinButton2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(spSkinStdLabel1);
     layout->addWidget(spSkinExPanel1, 1);
-    layout->addLayout(buttons);
-
-    connect(spSkinCheckBox1, &QCheckBox::clicked, this, ErrorGuard::guarded([this] { spSkinCheckBox1Click(); }));
-    connect(spSkinButton1, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton1Click(); }));
-    connect(spSkinButton2, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinButton2Click(); }));
+    layout->addLayout(FloorItemList::buttonRow(*this));
 }
 
 void TModlcForm::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 #include "OwnerDialogSupport.h"
 
 #include "HintEdit.h"
+#include "InputLimit.h"
 #include "MainUnit.h"
 #include "MessageService.h"
 #include "OwnerRecords.h"
@@ -10,22 +11,22 @@
 #include "Widgets.h"
 
 #include <QDateEdit>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRegularExpressionValidator>
+#include <QPlainTextEdit>
 #include <QTimeEdit>
 
 namespace OwnerDialogSupport {
 
 namespace {
 
-// The validator refuses a key or a paste that would leave anything but up to maxLength digits. It
-// limits the length as well, so that a hint set by the program is shown whole.
+// A key or a paste may add digits only, up to maxLength in all; a hint or a stored value set by the
+// program is shown whole.
 void digitsOnly(QLineEdit* edit, int maxLength)
 {
-    const QRegularExpression digits(QStringLiteral("[0-9]{0,%1}").arg(maxLength));
-    edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    limitInput(edit, maxLength, DigitChars);
 }
 
 } // namespace
@@ -80,6 +81,42 @@ QTimeEdit* timeEdit(const char* objectName, const QTime& design, QWidget* parent
 QString dateText(const QDateEdit& edit) { return RegionalFormat::shortDate(edit.date()); }
 
 QString timeText(const QTimeEdit& edit) { return RegionalFormat::longTime(edit.time()); }
+
+void layOutOwnerFields(QGroupBox& details, const QString& cardLabel, QLineEdit* cardNo, const OwnerFields& f,
+                       const QString& daysLabel)
+{
+    auto* form = new QFormLayout(&details);
+    form->addRow(cardLabel, cardNo);
+    form->addRow(QStringLiteral("姓        名："), f.name);
+    form->addRow(QStringLiteral("地        址："), f.address);
+    form->addRow(QStringLiteral("电        话："), f.tel);
+    (new QFormLayout(f.countGroup))->addRow(QStringLiteral("有效次数："), f.count);
+    (new QFormLayout(f.dateGroup))->addRow(QStringLiteral("有效期至："), f.date);
+    addWeekDays(*f.days);
+    auto* week = new QFormLayout(f.weekGroup);
+    week->addRow(QStringLiteral("起始时间："), f.start);
+    week->addRow(QStringLiteral("截止时间："), f.end);
+    week->addRow(daysLabel, f.days);
+}
+
+NewOwner readOwnerFields(const OwnerFields& f)
+{
+    NewOwner o;
+    o.name = f.name->text();
+    o.address = f.address->text();
+    o.tel = f.tel->text();
+    o.countLimit = f.countGroup->isChecked();
+    o.count = f.count->text();
+    o.dateLimit = f.dateGroup->isChecked();
+    o.date = dateText(*f.date);
+    o.weekLimit = f.weekGroup->isChecked();
+    o.startTime = timeText(*f.start);
+    o.endTime = timeText(*f.end);
+    for (int i = 0; i < 7; ++i)
+        o.days[size_t(i)] = f.days->item(i)->checkState() == Qt::Checked;
+    o.memo = f.memo->toPlainText();
+    return o;
+}
 
 bool refuseCardNo(MessageBoxes& boxes, const QString& text)
 {

@@ -14,6 +14,7 @@ class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QTimeEdit;
 class QWidget;
 class TMainForm;
@@ -37,6 +38,26 @@ QDateEdit* dateEdit(const char* objectName, QWidget* parent = nullptr);
 QTimeEdit* timeEdit(const char* objectName, const QTime& design, QWidget* parent = nullptr);
 QString dateText(const QDateEdit& edit);
 QString timeText(const QTimeEdit& edit);
+
+// The owner's data and limits as both owner dialogs hold them.
+struct OwnerFields {
+    QLineEdit *name, *address, *tel;
+    // The limits: each applies while its group (次数限制, 截止日期, 星期和时段设置) is ticked.
+    QGroupBox *countGroup, *dateGroup, *weekGroup;
+    QLineEdit* count;
+    QDateEdit* date;
+    QTimeEdit *start, *end;
+    QListWidget* days;
+    QPlainTextEdit* memo;
+};
+
+// Puts the card number and the contact fields into details, and each limit into its group; the
+// day list gets its seven days. The captions that differ between the dialogs are passed in.
+void layOutOwnerFields(QGroupBox& details, const QString& cardLabel, QLineEdit* cardNo, const OwnerFields& f,
+                       const QString& daysLabel);
+
+// What the fields hold, as the owner row takes it; the card number and the PIN are left empty.
+NewOwner readOwnerFields(const OwnerFields& f);
 
 // Shows the warning of a card number that cannot be stored (caption "警告"); true when refused.
 bool refuseCardNo(MessageBoxes& boxes, const QString& text);

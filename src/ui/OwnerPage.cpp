@@ -24,6 +24,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString Hint = QStringLiteral("提示");
@@ -138,9 +140,17 @@ void TOwnerPage::refreshOwner(const QString& cardNo)
 {
     clearDetails();
     const auto owner = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), cardNo}});
+    ReportModel& rows = spSkinListViewYZ->items();
+    // A list row of that number whose owner row was deleted elsewhere leaves the list, as a full
+    // reload would drop it.
+    std::vector<bool> gone(size_t(rows.rowCount()), false);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.cell(r, 0) == cardNo)
+            gone[size_t(r)] = rows.rowId(r) >= 0 ? !DM4->yuserADO.findByRowId(rows.rowId(r)) : !owner;
+    if (std::find(gone.begin(), gone.end(), true) != gone.end())
+        rows.removeRows(gone);
     if (!owner)
         return;
-    ReportModel& rows = spSkinListViewYZ->items();
     int row = rows.findRowId(owner->rowId());
     for (int r = 0; row < 0 && r < rows.rowCount(); ++r)
         if (rows.rowId(r) < 0 && rows.cell(r, 0) == cardNo)

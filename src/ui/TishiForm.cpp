@@ -20,11 +20,12 @@
 #include <QVBoxLayout>
 
 Ttishiform::Ttishiform(TMainForm& main, QWidget* parent)
-    : QDialog(parent), spSkinGroupBox1(named(new QGroupBox(QStringLiteral("校准时钟")), "spSkinGroupBox1")),
+    : CardHostDialog(main, parent),
+      spSkinGroupBox1(named(new QGroupBox(QStringLiteral("校准时钟")), "spSkinGroupBox1")),
       spSkinDateEdit1(OwnerDialogSupport::dateEdit("spSkinDateEdit1")),
       spSkinTimeEdit1(OwnerDialogSupport::timeEdit("spSkinTimeEdit1", QTime(0, 0))), Timer1(named(new QTimer(this), "Timer1")),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("制作"))),
-      spSkinButton2(namedButton("spSkinButton2", QStringLiteral("取消"))), m_main(main), m_host(main)
+      spSkinButton2(namedButton("spSkinButton2", QStringLiteral("取消")))
 {
     setObjectName(QStringLiteral("tishiform"));
     setWindowTitle(QStringLiteral("制作电梯编号卡"));

@@ -2,9 +2,8 @@
 // 电梯编号, optionally with the date and time that set the controller's clock.
 #pragma once
 
-#include "MainCardHost.h"
+#include "CardHostDialog.h"
 
-#include <QDialog>
 #include <functional>
 
 class QDateEdit;
@@ -14,7 +13,7 @@ class QTimeEdit;
 class QTimer;
 class TMainForm;
 
-class Ttishiform : public QDialog {
+class Ttishiform : public CardHostDialog {
     Q_OBJECT
 public:
     explicit Ttishiform(TMainForm& main, QWidget* parent = nullptr);
@@ -38,7 +37,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TMainForm& m_main;
-    MainCardHost m_host;
     SelectedElevator m_selected;
 };

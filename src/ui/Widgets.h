@@ -2,8 +2,10 @@
 #pragma once
 
 #include "ErrorGuard.h"
+#include "InputLimit.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QString>
@@ -30,12 +32,21 @@ void onClick(QPushButton* button, Page* page, void (Page::*handler)())
                      ErrorGuard::guarded([page, handler] { (page->*handler)(); }));
 }
 
-// A named edit holding at most maxLength characters.
+// A named edit taking at most maxLength typed or pasted characters; a text set in code is kept whole.
 inline QLineEdit* namedEdit(const char* objectName, int maxLength = 32767, const QString& text = {})
 {
     auto* e = new QLineEdit(text);
     e->setObjectName(QString::fromLatin1(objectName));
-    e->setMaxLength(maxLength);
+    limitInput(e, maxLength);
+    return e;
+}
+
+// A named multi-line edit for a dialog's notes. Tab and Shift+Tab move to the next or previous
+// control, as in every other field, instead of typing a tab character into the text.
+inline QPlainTextEdit* memoEdit(const char* objectName)
+{
+    auto* e = named(new QPlainTextEdit, objectName);
+    e->setTabChangesFocus(true);
     return e;
 }
 

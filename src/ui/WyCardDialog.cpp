@@ -3,6 +3,7 @@
 #include "PictureButton.h"
 
 #include "ErrorGuard.h"
+#include "InputLimit.h"
 #include "MainUnit.h"
 #include "Record.h"
 #include "RegionalFormat.h"
@@ -18,41 +19,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-
-// Limits what is typed or pasted, not what the program sets: QLineEdit::setMaxLength would also
-// cut texts set in code (a hint, or a longer name stored elsewhere that would then be saved cut).
-class InputLimit : public QValidator {
-public:
-    InputLimit(int maxLength, QString allowed, QObject* parent)
-        : QValidator(parent), m_max(maxLength), m_allowed(std::move(allowed))
-    {
-    }
-    State validate(QString& input, int&) const override
-    {
-        if (input.size() > m_max)
-            return Invalid;
-        if (!m_allowed.isEmpty()) {
-            for (QChar c : input) {
-                if (!m_allowed.contains(c))
-                    return Invalid;
-            }
-        }
-        return Acceptable;
-    }
-
-private:
-    int m_max;
-    QString m_allowed;
-};
-
-void limit(QLineEdit* edit, int maxLength, const QString& allowed = {})
-{
-    edit->setValidator(new InputLimit(maxLength, allowed, edit));
-}
 
 QPushButton* speedButton(const char* name, const QString& caption, const char* theme, QStyle::StandardPixmap fallback)
 {
@@ -61,8 +30,6 @@ QPushButton* speedButton(const char* name, const QString& caption, const char* t
     b->setAutoDefault(false);
     return b;
 }
-
-const QString Digits = QStringLiteral("0123456789");
 
 // Four, two and two digits with the slashes standing, a blank shown as a space. text() gives the
 // typed digits with the slashes ("2030/12/31"), the blanks left out.
@@ -76,7 +43,7 @@ TWyCardDialog::TWyCardDialog(TMainForm& main, const char* objectName, const QStr
       wyTel(named(new QLineEdit, "wyTel")), wyAddress(named(new QLineEdit, "wyAddress")),
       dateGroup(named(new QGroupBox(QStringLiteral("截止日期")), groupName)),
       dateLabel(named(new QLabel(QStringLiteral("有效期至：")), labelName)),
-      spSkinDateEdit1(named(new QLineEdit, "spSkinDateEdit1")), wybzinfo(named(new QPlainTextEdit, "wybzinfo")),
+      spSkinDateEdit1(named(new QLineEdit, "spSkinDateEdit1")), wybzinfo(memoEdit("wybzinfo")),
       spSkinSpeedButton1(speedButton("spSkinSpeedButton1", QStringLiteral("保存"), "document-save",
                                      QStyle::SP_DialogSaveButton)),
       spSkinSpeedButton3(
@@ -91,10 +58,10 @@ TWyCardDialog::TWyCardDialog(TMainForm& main, const char* objectName, const QStr
     // No close box: the dialog is left through its own buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    limit(wyicno, 5, Digits);
-    limit(wyName, 30);
-    limit(wyTel, 12);
-    limit(wyAddress, 14);
+    limitInput(wyicno, 5, DigitChars);
+    limitInput(wyName, 30);
+    limitInput(wyTel, 12);
+    limitInput(wyAddress, 14);
     // Typed as yyyy/MM/dd: the slashes stand and the operator types the digits; whether it is a
     // date is checked when it is stored.
     spSkinDateEdit1->setInputMask(DateMask);

@@ -44,11 +44,12 @@ void moveTicked(ReportModel& from, ReportModel& to)
 } // namespace
 
 TzxwuyeForm::TzxwuyeForm(TMainForm& main, QWidget* parent)
-    : QDialog(parent), videodevinfolist(cardList("videodevinfolist")), yzxwycardlv(cardList("yzxwycardlv")),
+    : CardHostDialog(main, parent), videodevinfolist(cardList("videodevinfolist")),
+      yzxwycardlv(cardList("yzxwycardlv")),
       spSkinButton3(namedButton("spSkinButton3", QStringLiteral("注销"))),
       spSkinButton4(namedButton("spSkinButton4", QStringLiteral("撤销"))),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("制卡"))),
-      spSkinButton2(namedButton("spSkinButton2", QStringLiteral("关闭"))), m_main(main), m_host(main)
+      spSkinButton2(namedButton("spSkinButton2", QStringLiteral("关闭")))
 {
     setObjectName(QStringLiteral("zxwuyeForm"));
     setWindowTitle(QStringLiteral("物业卡"));

@@ -2,15 +2,14 @@
 // "制卡" writes the property-staff blacklist card with the right-hand list and stores the states.
 #pragma once
 
-#include "MainCardHost.h"
+#include "CardHostDialog.h"
 
-#include <QDialog>
 
 class QPushButton;
 class ReportList;
 class TMainForm;
 
-class TzxwuyeForm : public QDialog {
+class TzxwuyeForm : public CardHostDialog {
     Q_OBJECT
 public:
     explicit TzxwuyeForm(TMainForm& main, QWidget* parent = nullptr);
@@ -34,8 +33,4 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    TMainForm& m_main;
-    MainCardHost m_host;
 };

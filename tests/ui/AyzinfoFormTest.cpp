@@ -4,6 +4,7 @@
 #include "CardReaderSim.h"
 #include "ElevatorSlots.h"
 #include "FloorsetForm.h"
+#include "Forms.h"
 #include "HintEdit.h"
 #include "LocalConfig.h"
 #include "MainWindowFixture.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTreeWidget>
+
+#include <vector>
 
 namespace {
 
@@ -40,11 +43,12 @@ protected:
     // The floor selection inside the wizard: picks the elevator named name and ticks items.
     void chooseFloors(const QString& name, std::initializer_list<int> items)
     {
-        session<TfloorsetForm>([name, items](TfloorsetForm& f) {
+        // The session runs after this call returns, when the initializer list is gone: keep a copy.
+        session<TfloorsetForm>([name, ticked = std::vector<int>(items)](TfloorsetForm& f) {
             for (int i = 0; i < f.devinfolist->topLevelItemCount(); ++i)
                 if (f.devinfolist->topLevelItem(i)->text(0) == name)
                     f.devinfolist->setCurrentItem(f.devinfolist->topLevelItem(i));
-            for (int k : items)
+            for (int k : ticked)
                 f.lc->item(k)->setCheckState(Qt::Checked);
             f.spSkinButton1->click();
         });
@@ -301,6 +305,31 @@ TEST_F(AyzinfoFormTest, WriteCardStoresTheOwnerAndWritesItsCard)
     EXPECT_EQ(owners.selectedRow(), 1);
     EXPECT_EQ(owners.items().rowId(1), row.rowId());
     EXPECT_EQ(main->ProgressBar1->value(), 0);
+}
+
+// Tab in the notes of every dialog that has them moves on to the next control and types no tab
+// character; Shift+Tab comes back.
+TEST_F(AyzinfoFormTest, TabLeavesTheNotesOfEveryDialog)
+{
+    open();
+    for (QDialog* d : {AyzinfoForm, ModifyzinfoForm, AddwycardForm, ModifywyForm}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->show();
+        const auto memos = d->findChildren<QPlainTextEdit*>();
+        ASSERT_EQ(memos.size(), 1);
+        QPlainTextEdit* memo = memos.first();
+        memo->setPlainText(QStringLiteral("夜班"));
+        memo->setFocus();
+        ASSERT_EQ(d->focusWidget(), memo);
+        QTest::keyClick(memo, Qt::Key_Tab);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("夜班"));
+        QWidget* next = d->focusWidget();
+        EXPECT_NE(next, memo);
+        ASSERT_TRUE(next);
+        QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(d->focusWidget(), memo);
+        d->hide();
+    }
 }
 
 } // namespace

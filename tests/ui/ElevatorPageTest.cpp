@@ -205,4 +205,31 @@ TEST_F(ElevatorPageTest, ElevatorNumberCardNeedsASelection)
     EXPECT_EQ(main->ProgressBar1->value(), 0);
 }
 
+// A name and a time stored elsewhere beyond the typing limits are shown whole and saved back
+// unchanged: the elevator keeps its name, and the owners naming it still find it.
+TEST_F(ElevatorPageTest, ModifyKeepsStoredValuesBeyondTheTypingLimits)
+{
+    const QString name = QStringLiteral("梯").repeated(63);
+    addElevator(name, QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("2"));
+    DM4->devADO.editFirst([](Record& r) { r.setValue(u"sxtime", QStringLiteral("300")); });
+    addOwner({{"卡号", "5"}, {"kzqname1", name}});
+    open();
+    select(name);
+    session<TModifdevForm>([&](TModifdevForm& d) {
+        EXPECT_EQ(d.fields.devname->text(), name);
+        EXPECT_EQ(d.fields.sxtime->value(), 300);
+        d.fields.spSkinEdit3->setText(QStringLiteral("1"));
+        d.fields.kzqtime->setValue(8);
+        d.fields.spSkinSpeedButton1->click();
+    });
+    page().spSkinButton23->click();
+    EXPECT_EQ(messages.texts(), QStringList{"修改设备信息成功!"});
+    const auto row = DM4->devADO.findFirst({{QStringLiteral("ControlName"), name}});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->value(u"kzqtime"), QStringLiteral("8"));
+    EXPECT_EQ(row->value(u"sxtime"), QStringLiteral("300"));
+    EXPECT_EQ(DM4->devADO.recordCount(), 1);
+    EXPECT_EQ(shown(), QStringList{name});
+}
+
 } // namespace

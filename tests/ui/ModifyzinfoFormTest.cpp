@@ -1,6 +1,7 @@
 // Dialog 修改用户信息 in the real main window: loading an owner (old rows included), saving it
 // back column by column, the refusals that leave the row as it was, the elevator buttons and
 // 写卡 against the simulated reader.
+#include "CardCheck.h"
 #include "CardWindowFixture.h"
 #include "ElevatorSlots.h"
 #include "FloorsetForm.h"
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTreeWidget>
 
@@ -399,6 +401,52 @@ TEST_F(ModifyzinfoFormTest, WriteCardSavesThenWritesAndReportsAFailure)
     EXPECT_EQ(messages.errors().size(), 1);
     EXPECT_EQ(cell(QStringLiteral("258"), QStringLiteral("姓名")), QStringLiteral("李五"));
     EXPECT_EQ(DM4->RecordADO.recordCount(), 1);
+}
+
+// Values stored elsewhere beyond the typing limits: shown whole, kept whole by 保存 when the
+// operator leaves them alone, and the whole count on the card. The operator can still shorten them.
+TEST_F(ModifyzinfoFormTest, StoredValuesBeyondTheTypingLimitsAreKeptWhole)
+{
+    const QString name = QStringLiteral("名").repeated(32), address = QStringLiteral("址").repeated(16);
+    const QString tel = QString(22, u'7'), count = QStringLiteral("65535");
+    testrows::addOwner({{"卡号", "258"}, {"姓名", name}, {"住址", address}, {"电话", tel}, {"限制类型", "10"},
+                        {"有效次数", count}, {"收费标志", "0"}, {"kzqname1", "A"}, {"kzqno1", "5"},
+                        {"lc1", floorText({0})}, {"顶层楼层1", "10"}, {"地下楼层1", "2"}});
+    open();
+    TModifyzinfoForm& d = edit(QStringLiteral("258"));
+    const struct {
+        QLineEdit* edit;
+        const char* column;
+        QString stored;
+    } fields[] = {{d.YzName, "姓名", name}, {d.YzAddress, "住址", address}, {d.YzTel, "电话", tel},
+                  {d.yxcount, "有效次数", count}};
+    for (const auto& f : fields)
+        EXPECT_EQ(f.edit->text(), f.stored) << f.column;
+
+    d.spSkinButton3->click(); // 写卡 saves first
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), (QStringList{"修改用户信息成功!", "制作成功！"}));
+    for (const auto& f : fields)
+        EXPECT_EQ(cell(QStringLiteral("258"), QString::fromUtf8(f.column)), f.stored) << f.column;
+    // The count high byte first, with its check byte in block 0.
+    EXPECT_EQ(block(1)[0], 0xFF);
+    EXPECT_EQ(block(1)[1], 0xFF);
+    EXPECT_EQ(block(0)[15], CountCheckByte(0xFF, 0xFF, CardCheckConstants::load()));
+
+    // Typing cannot lengthen them; a deletion is taken.
+    edit(QStringLiteral("258"));
+    for (const auto& f : fields) {
+        QTest::keyClick(f.edit, Qt::Key_End);
+        QTest::keyClicks(f.edit, QStringLiteral("1"));
+        EXPECT_EQ(f.edit->text(), f.stored) << f.column;
+        QTest::keyClick(f.edit, Qt::Key_Backspace);
+        EXPECT_EQ(f.edit->text(), f.stored.chopped(1)) << f.column;
+    }
+    messages.clear();
+    d.spSkinButton1->click();
+    EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    for (const auto& f : fields)
+        EXPECT_EQ(cell(QStringLiteral("258"), QString::fromUtf8(f.column)), f.stored.chopped(1)) << f.column;
 }
 
 } // namespace

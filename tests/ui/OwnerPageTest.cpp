@@ -334,7 +334,7 @@ TEST_F(OwnerPageTest, EveryButtonActsOnExactlyTheSelectedRow)
     EXPECT_EQ(DM4->RecordADO.findFirst()->value(u"姓名"), QStringLiteral("丁"));
 
     // Delete the rows one after another; the list and the table agree after each.
-    for (const QString& name : {"乙", "己", "戊", "丙", "丁"}) {
+    for (const QString name : {"乙", "己", "戊", "丙", "丁"}) {
         int row = -1;
         for (int r = 0; r < list().items().rowCount(); ++r)
             if (list().items().cell(r, 1) == name)

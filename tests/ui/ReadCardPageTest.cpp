@@ -190,6 +190,43 @@ TEST_F(ReadCardPageTest, CopiedOwnerCardRewrittenFromTheDialogOnly)
     EXPECT_EQ(dialogs.shown().size(), 3);
 }
 
+// The owner of the card read was deleted elsewhere while listed: after the read-back its list row
+// goes too, and the other owners stay.
+TEST_F(ReadCardPageTest, ReadBackOfADeletedOwnerRemovesItsListRow)
+{
+    testrows::addElevator(QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("2"));
+    for (const char* cardNo : {"257", "258", "259"})
+        testrows::addOwner({{"卡号", cardNo}, {"起始时间", "01:00:00"}, {"截止时间", "23:59:59"}, {"收费标志", "0"},
+                            {"kzqname1", "A"}, {"lc1", testrows::floorText({0})}, {"顶层楼层1", "10"}});
+    open();
+    MainCardHost host(*main);
+    ASSERT_EQ(MakeUserCard(host, QStringLiteral("258")).result, crOk);
+    const auto captions = [this] {
+        QStringList out;
+        for (int r = 0; r < main->spSkinListViewYZ->items().rowCount(); ++r)
+            out << main->spSkinListViewYZ->items().cell(r, 0);
+        return out;
+    };
+    ASSERT_EQ(captions(), (QStringList{"257", "258", "259"}));
+    DM4->yuserADO.remove(*DM4->yuserADO.findFirst({{QStringLiteral("卡号"), QStringLiteral("258")}}));
+
+    dialogs.then([](QDialog& d) {
+        d.show();
+        EXPECT_TRUE(static_cast<TModifyzinfoForm&>(d).YzName->text().isEmpty());
+        return int(QDialog::Rejected);
+    });
+    read();
+    EXPECT_EQ(dialogs.shown(), QStringList{"ModifyzinfoForm"});
+    EXPECT_EQ(captions(), (QStringList{"257", "259"}));
+    EXPECT_EQ(DM4->yuserADO.recordCount(), 2);
+
+    // A card of a listed owner whose row is there refreshes that row and keeps the rest.
+    ASSERT_EQ(MakeUserCard(host, QStringLiteral("259")).result, crOk);
+    dialogs.then([](QDialog&) { return int(QDialog::Rejected); });
+    read();
+    EXPECT_EQ(captions(), (QStringList{"257", "259"}));
+}
+
 } // namespace
 
 namespace {
