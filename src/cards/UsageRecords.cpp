@@ -155,14 +155,27 @@ QString UsageRecordExportFileName(const QDateTime& local)
     return QStringLiteral("使用记录") + local.toString(QStringLiteral("yyyy-MM-dd HHmmss")) + QStringLiteral(".xls");
 }
 
+QString UsageRecordExportCell(const QString& cell)
+{
+    QString out = cell;
+    for (QChar& c : out)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    if (!out.isEmpty() && (out[0] == u'=' || out[0] == u'+' || out[0] == u'-' || out[0] == u'@'))
+        out.prepend(u'\'');
+    return out;
+}
+
 QByteArray UsageRecordExportBytes(const std::vector<QStringList>& rows)
 {
     QString text = QStringLiteral("日期\t时间\t卡号\t姓名\r\n");
     for (const QStringList& row : rows) {
-        QStringList cells = row;
+        QStringList cells = row.mid(0, 4);
         while (cells.size() < 4)
             cells << QString();
-        text += cells.mid(0, 4).join(u'\t') + QStringLiteral("\r\n");
+        for (QString& cell : cells)
+            cell = UsageRecordExportCell(cell);
+        text += cells.join(u'\t') + QStringLiteral("\r\n");
     }
     return toGbk(text);
 }
