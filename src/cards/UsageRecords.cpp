@@ -115,9 +115,14 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
         // of one block are listed (and the window repainted) while the next is on the line.
         RecReaderRequestBlock(1);
         for (int b = 1; b <= UsageRecordBlocks; ++b) {
-            const int status = RecReaderBlockReply(block);
-            if (b < UsageRecordBlocks && !list.stopRequested())
-                RecReaderRequestBlock(b + 1);
+            int status = RecReaderBlockReply(block);
+            // Bytes found waiting when the next request goes out came after this block's reply:
+            // it was longer than a block, so its records cannot be trusted.
+            if (b < UsageRecordBlocks && !list.stopRequested()) {
+                const int waiting = RecReaderRequestBlock(b + 1);
+                if (waiting > 0 && status == 0)
+                    status = ReaderShortReply;
+            }
             view.appendMemo(QStringLiteral("正在读取第") + QString::number(b) + QStringLiteral("块 "));
             if (status == 0) {
                 view.processEvents();

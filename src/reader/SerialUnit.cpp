@@ -172,14 +172,26 @@ void SleepMs(int ms)
 
 int ReplyPollMs() { return state().pollMs; }
 
-void ComSend(const std::uint8_t* frame, int size)
+int ComSend(const std::uint8_t* frame, int size)
 {
     // Whatever waits in the input queue now (noise, the tail of an earlier reply, a reply that
     // came too late) belongs to no request: left there, it would shift this request's reply and
     // every one after it.
+    const int waiting = comHandle().queued();
     comHandle().purgeInput();
+    if (waiting > 0)
+        logLine(QStringLiteral("RX (%1 bytes waiting before the request: discarded)").arg(waiting));
     comHandle().write(frame, size);
     logLine(QStringLiteral("TX ") + loggedFrame(frame, size));
+    return waiting;
+}
+
+int ComTrailingInput(int quietMs)
+{
+    const int more = comHandle().waitQueued(1, std::chrono::milliseconds(quietMs));
+    if (more > 0)
+        logLine(QStringLiteral("RX (%1 more bytes after the reply)").arg(more));
+    return more;
 }
 
 int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bool purgeFirst, int readCount)

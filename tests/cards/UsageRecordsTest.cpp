@@ -134,6 +134,28 @@ TEST_F(ReadUseRecordsTest, FailingAndCutBlocksMakeTheReadingIncompleteButKeepThe
     }
 }
 
+// Two stray bytes before every reply: no block is taken (its records would be shifted by two
+// bytes: wrong dates, card numbers and names), and the reading ends incomplete.
+TEST_F(ReadUseRecordsTest, NoiseBeforeEveryReplyListsNoShiftedRecords)
+{
+    for (int b = 1; b <= 240; ++b)
+        rec.setBlock(b, blockOf({recordOf(12345), recordOf(65300)}));
+    rec.setFaults({.noiseBefore = {0x5A, 0xA5}});
+    EXPECT_EQ(read(), UsageReadIncomplete);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(view.memo.size(), 242); // every block is still asked for
+    EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+    EXPECT_EQ(rec.blocksRequested().size(), 240u);
+    EXPECT_FALSE(ComIsOpen());
+    EXPECT_EQ(rec.beeps(), 0);
+
+    // Without the noise the same reader is read whole.
+    rec.setFaults({});
+    view.memo.clear();
+    EXPECT_EQ(read(), UsageReadComplete);
+    EXPECT_EQ(rows.size(), 480u);
+}
+
 TEST_F(ReadUseRecordsTest, ReaderFallingSilentMidwayEndsIncomplete)
 {
     LocalConfig::setValue(QStringLiteral("reader/pollMs"), 4);
