@@ -115,9 +115,14 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
         // of one block are listed (and the window repainted) while the next is on the line.
         RecReaderRequestBlock(1);
         for (int b = 1; b <= UsageRecordBlocks; ++b) {
-            const int status = RecReaderBlockReply(block);
-            if (b < UsageRecordBlocks && !list.stopRequested())
-                RecReaderRequestBlock(b + 1);
+            int status = RecReaderBlockReply(block);
+            // Bytes found waiting when the next request goes out came after this block's reply:
+            // it was longer than a block, so its records cannot be trusted.
+            if (b < UsageRecordBlocks && !list.stopRequested()) {
+                const int waiting = RecReaderRequestBlock(b + 1);
+                if (waiting > 0 && status == 0)
+                    status = ReaderShortReply;
+            }
             view.appendMemo(QStringLiteral("正在读取第") + QString::number(b) + QStringLiteral("块 "));
             if (status == 0) {
                 view.processEvents();
@@ -155,14 +160,27 @@ QString UsageRecordExportFileName(const QDateTime& local)
     return QStringLiteral("使用记录") + local.toString(QStringLiteral("yyyy-MM-dd HHmmss")) + QStringLiteral(".xls");
 }
 
+QString UsageRecordExportCell(const QString& cell)
+{
+    QString out = cell;
+    for (QChar& c : out)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    if (!out.isEmpty() && (out[0] == u'=' || out[0] == u'+' || out[0] == u'-' || out[0] == u'@'))
+        out.prepend(u'\'');
+    return out;
+}
+
 QByteArray UsageRecordExportBytes(const std::vector<QStringList>& rows)
 {
     QString text = QStringLiteral("日期\t时间\t卡号\t姓名\r\n");
     for (const QStringList& row : rows) {
-        QStringList cells = row;
+        QStringList cells = row.mid(0, 4);
         while (cells.size() < 4)
             cells << QString();
-        text += cells.mid(0, 4).join(u'\t') + QStringLiteral("\r\n");
+        for (QString& cell : cells)
+            cell = UsageRecordExportCell(cell);
+        text += cells.join(u'\t') + QStringLiteral("\r\n");
     }
     return toGbk(text);
 }

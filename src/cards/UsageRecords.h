@@ -70,8 +70,13 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
 // "使用记录" + yyyy-MM-dd HHmmss + ".xls".
 QString UsageRecordExportFileName(const QDateTime& local);
 // The header line and one line per row, tab-separated, CR LF after each, in GBK without a
-// byte-order mark; a character GBK cannot hold becomes "?".
+// byte-order mark; a character GBK cannot hold becomes "?". Each cell is made safe first
+// (UsageRecordExportCell).
 QByteArray UsageRecordExportBytes(const std::vector<QStringList>& rows);
+// One cell as the file holds it: a TAB, CR or LF (which would split the cell or the line) each
+// becomes a space, and a cell that a spreadsheet would take for a formula (first character =, +,
+// - or @) gets a leading apostrophe, so that it shows as text.
+QString UsageRecordExportCell(const QString& cell);
 // Writes the rows to the export file in the current directory (replacing one of the same name)
 // and shows "使用记录保存完成!". A file that cannot be written raises an error naming it and the
 // reason, and leaves no partial file.

@@ -38,6 +38,15 @@ bool registerOdbcSource(QString* error)
     if (!DbFileExists())
         return true;
     const QByteArray path = QDir::current().absoluteFilePath(FileName).toUtf8();
+    const auto refuse = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (path.contains('\n') || path.contains('\r') || path.contains('\0'))
+        return refuse(QStringLiteral("数据库路径含有换行符或空字符，ODBC 数据源未写入"));
+    if (path.size() > OdbcSource::MaxPathBytes)
+        return refuse(QStringLiteral("数据库路径超过 %1 字节，ODBC 数据源未写入").arg(OdbcSource::MaxPathBytes));
     const QByteArray description = QStringLiteral("我的数据源。").toUtf8();
     UserSourceMode mode;
     const bool ok = SQLWriteDSNToIni(OdbcSource::Name, OdbcSource::Driver) &&

@@ -16,5 +16,15 @@ bool DbFileExists();
 // (its absolute path), Description and NoCreat = 1, so that opening the source never creates an
 // empty database. Without the file nothing is written (writing the source would replace the
 // whole section). Returns false with the installer's message when a write failed, true
-// otherwise (also when there was nothing to write).
+// otherwise (also when there was nothing to write). A path the ODBC file cannot hold as one
+// line is refused before anything is written (false, with the reason): one holding CR, LF or NUL
+// (a line break would start entries of its own, a NUL cut the value), or one longer than
+// MaxPathBytes in UTF-8.
 bool registerOdbcSource(QString* error = nullptr);
+
+namespace OdbcSource {
+// The installer library keeps a line in a 1000-byte buffer: "Database=" and a value of up to 990
+// bytes fit, a longer value is cut, and from 1000 bytes on the library reads past the buffer.
+// What is accepted stays well below that.
+inline constexpr int MaxPathBytes = 900;
+} // namespace OdbcSource

@@ -7,11 +7,16 @@
 #include <optional>
 #include <vector>
 
+// Ids are whole numbers stored as integers (64-bit). A row whose id is stored otherwise (NULL,
+// text, a fraction, a number beyond 64 bits) names no node: converting it would make it another
+// row's id (NULL and text read as 0, 4294967297 as 1 in 32 bits, 1.5 as 2), so it is never read
+// as one, and a row is found by its parent only when that parent id is stored as an integer.
 struct TreeRow {
-    int index = 0;  // the id column
-    int parent = 0; // the parent-id column
+    qint64 index = 0;  // the id column
+    qint64 parent = 0; // the parent-id column
     QString caption;
     int parentPos = -1; // subtree(): position of the parent row in the result, -1 for the start
+    qint64 rowId = 0;   // the row's own SQLite rowid
 };
 
 class TreeTable {
@@ -19,24 +24,30 @@ public:
     // connectionName names an open QSqlDatabase connection of the calling thread.
     TreeTable(QString connectionName, QString table, QString fieldIndex, QString fieldPID, QString fieldCaption);
 
-    // The rows whose parent is pid, in table order. Raises DataError when the select fails.
-    std::vector<TreeRow> children(int pid) const;
+    // The rows whose parent is pid, in table order. Rows under pid whose own id is not an integer
+    // are left out and counted in *unusable. Raises DataError when the select fails.
+    std::vector<TreeRow> children(qint64 pid, int* unusable = nullptr) const;
 
     // The rows of the tree under pid, depth first, each parent before its children, children in
     // table order. An id is taken once, at its first place, so a cycle (a row that is its own
-    // ancestor, such as id 0 under parent 0) ends. Raises DataError when a select fails.
-    std::vector<TreeRow> subtree(int pid) const;
+    // ancestor, such as id 0 under parent 0) ends. Rows without an integer id are left out, with
+    // everything under them, and counted in *unusable. Raises DataError when a select fails.
+    std::vector<TreeRow> subtree(qint64 pid, int* unusable = nullptr) const;
 
-    // The largest id of the table, 0 when it is empty; nothing when the select failed (errStr()
-    // says why).
-    std::optional<int> maxIndex();
+    // The largest integer id of the table, 0 when there is none; nothing when the select failed
+    // or the largest id leaves no room for another (errStr() says why).
+    std::optional<qint64> maxIndex();
 
-    // One statement each; false when it failed (errStr() says why).
-    bool insert(int index, int pid, const QString& caption);
-    bool setCaption(int index, const QString& caption);
-    bool setParent(int index, int pid);
+    // One statement each; false when it failed (errStr() says why). Only a row whose id is
+    // stored as the integer index is changed.
+    bool insert(qint64 index, qint64 pid, const QString& caption);
+    bool setCaption(qint64 index, const QString& caption);
+    bool setParent(qint64 index, qint64 pid);
     // Deletes the row index and every row under it, in one transaction: all of them or none.
-    bool deleteSubtree(int index);
+    // Refused, deleting nothing, when a row under it has an id that is not an integer (that row
+    // and its own rows could be neither followed nor deleted), and when index or a row under it
+    // is 0, the top level's id.
+    bool deleteSubtree(qint64 index);
 
     // "执行成功！" or the error message of the last statement; the last statement's text.
     const QString& errStr() const { return m_errStr; }

@@ -24,10 +24,10 @@ int RecReaderReadBlock(RecordBlockData& block, int n)
     return RecReaderBlockReply(block);
 }
 
-void RecReaderRequestBlock(int n)
+int RecReaderRequestBlock(int n)
 {
     const auto frame = RecReaderFrame(n);
-    ComSend(frame.data(), int(frame.size()));
+    return ComSend(frame.data(), int(frame.size()));
 }
 
 int RecReaderBlockReply(RecordBlockData& block)
@@ -42,6 +42,10 @@ int RecReaderBlockReply(RecordBlockData& block)
     }
     if (ComRxCount != 256)
         return ReaderShortReply; // cut off: the block was not read, whatever the header says
+    // Bytes still coming after the 256: something (noise) came before the reply and every
+    // record would be shifted by it.
+    if (ComTrailingInput(RecReaderQuietMs) > 0)
+        return ReaderShortReply;
     std::copy_n(ComRxBuf + 3, 250, block.begin());
     return 0;
 }

@@ -72,17 +72,28 @@ QString loggedFrame(const std::uint8_t* frame, int size)
     return keyLoad ? hexOf(frame, size, 5, 6) : hexOf(frame, size);
 }
 
-// One line of the optional frame log: a field report can be replayed from it. The file is the
-// owner's alone (0600), also when an earlier version created it readable by others.
+// One line of the optional frame log: a field report can be replayed from it. Only a regular
+// file is written, never through a symbolic link (the frames would land in the link's target),
+// and the open cannot block on a FIFO or a device. The file is made the owner's alone (0600),
+// also when an earlier version created it readable by others, but only when it is this user's
+// own file with no second name: the mode of some other file is left alone. A log that cannot be
+// opened is skipped; the operation goes on without it.
 void logLine(const QString& what)
 {
     const QString& path = state().frameLog;
     if (path.isEmpty())
         return;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0)
         return;
-    ::fchmod(fd, 0600);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        return;
+    }
+    if (st.st_uid == ::geteuid() && (st.st_mode & 07777) != 0600)
+        ::fchmod(fd, 0600);
     const QByteArray line = QStringLiteral("%1 COM%2 %3\n")
                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
                                 .arg(state().portNumber)
@@ -161,14 +172,26 @@ void SleepMs(int ms)
 
 int ReplyPollMs() { return state().pollMs; }
 
-void ComSend(const std::uint8_t* frame, int size)
+int ComSend(const std::uint8_t* frame, int size)
 {
     // Whatever waits in the input queue now (noise, the tail of an earlier reply, a reply that
     // came too late) belongs to no request: left there, it would shift this request's reply and
     // every one after it.
+    const int waiting = comHandle().queued();
     comHandle().purgeInput();
+    if (waiting > 0)
+        logLine(QStringLiteral("RX (%1 bytes waiting before the request: discarded)").arg(waiting));
     comHandle().write(frame, size);
     logLine(QStringLiteral("TX ") + loggedFrame(frame, size));
+    return waiting;
+}
+
+int ComTrailingInput(int quietMs)
+{
+    const int more = comHandle().waitQueued(1, std::chrono::milliseconds(quietMs));
+    if (more > 0)
+        logLine(QStringLiteral("RX (%1 more bytes after the reply)").arg(more));
+    return more;
 }
 
 int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bool purgeFirst, int readCount)

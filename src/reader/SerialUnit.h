@@ -74,8 +74,14 @@ int ReplyPollMs();
 int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bool purgeFirst, int readCount = 0);
 
 // Discards the input queued so far (it answers no request) and writes a frame; waits for nothing.
-void ComSend(const std::uint8_t* frame, int size);
+// Returns how many bytes were found waiting and discarded (0 when the line was quiet).
+int ComSend(const std::uint8_t* frame, int size);
 
 // The second half of ComExchange, for a caller that sent its frame earlier (and did other work
 // while the reply was on the line): the same wait and read. Returns ComRxQueued.
 int ComAwaitReply(int minReply, int polls, int readCount = 0);
+
+// After a reply was read: waits up to quietMs for more input and returns how much is queued
+// (0: the reply ended where the read ended). A device sends its reply as one stream, so a byte
+// that follows within a few byte times belongs to the reply: it was longer than expected.
+int ComTrailingInput(int quietMs);

@@ -142,7 +142,7 @@ QTreeWidgetItem* TTreeUtils::root() const
     return TreeView->topLevelItemCount() > 0 ? TreeView->topLevelItem(0) : nullptr;
 }
 
-QTreeWidgetItem* TTreeUtils::FindTreeNode(QTreeWidget* Tree, int Index)
+QTreeWidgetItem* TTreeUtils::FindTreeNode(QTreeWidget* Tree, qint64 Index)
 {
     QTreeWidgetItem* found = nullptr;
     forEachNode(Tree, [&](QTreeWidgetItem* node) {
@@ -159,7 +159,7 @@ TNodeData TTreeUtils::getTreeNodeData(QTreeWidgetItem* TreeNode) const
     return TreeNode ? nodeData(TreeNode) : TNodeData{};
 }
 
-int TTreeUtils::getSelNodeIndex() const
+qint64 TTreeUtils::getSelNodeIndex() const
 {
     QTreeWidgetItem* node = TreeView->currentItem();
     return node && node->isSelected() ? nodeData(node).Index : -1;
@@ -181,13 +181,13 @@ QTreeWidgetItem* TTreeUtils::referenceNode(QTreeWidgetItem* given) const
     return root();
 }
 
-bool TTreeUtils::addRow(const QString& caption, QTreeWidgetItem* under, int pid)
+bool TTreeUtils::addRow(const QString& caption, QTreeWidgetItem* under, qint64 pid)
 {
     // The table's largest id, not the tree's: rows the tree does not show still hold theirs.
-    const std::optional<int> largest = m_table.maxIndex();
+    const std::optional<qint64> largest = m_table.maxIndex();
     if (!largest)
         return false;
-    const int id = *largest + 1;
+    const qint64 id = *largest + 1;
     if (!m_table.insert(id, pid, caption))
         return false;
     NData = {id, caption};
@@ -223,11 +223,11 @@ bool TTreeUtils::ModifyNodeCaption(const QString& NewCaption, QTreeWidgetItem* N
     return true;
 }
 
-bool TTreeUtils::ModifyNodePID(int PID, QTreeWidgetItem* Node)
+bool TTreeUtils::ModifyNodePID(qint64 PID, QTreeWidgetItem* Node)
 {
     if (!Node || Node == root() || !Node->parent())
         return false;
-    const int own = nodeData(Node).Index;
+    const qint64 own = nodeData(Node).Index;
     if (PID == own || PID == nodeData(Node->parent()).Index)
         return false;
     if (PID != 0) {

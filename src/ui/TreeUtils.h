@@ -15,7 +15,7 @@ class QTreeWidgetItem;
 
 // The record each node carries: the row's id and its caption (the root: 0 and the root text).
 struct TNodeData {
-    int Index = 0;
+    qint64 Index = 0;
     QString Caption;
 };
 using PNodeData = TNodeData*;
@@ -64,13 +64,14 @@ public:
     // Starts the worker that fills the tree; returns it (its Done says when the tree stands).
     TTreeFill* FillTree();
     // The last node in tree order whose record's Index is Index; nullptr when none.
-    static QTreeWidgetItem* FindTreeNode(QTreeWidget* Tree, int Index);
+    static QTreeWidgetItem* FindTreeNode(QTreeWidget* Tree, qint64 Index);
     // Deletes the node's rows (it and everything under it) in one transaction, then the node.
-    // Raises DataError "禁止删除根节点！" for the root.
+    // Raises DataError "禁止删除根节点！" for the root. False, deleting nothing, when the node or a
+    // row under it has id 0 or a row under it an id that is not an integer (errStr() says so).
     bool DeleteTree(QTreeWidgetItem* Node);
     // A copy of the node's record; for nullptr the root's.
     TNodeData getTreeNodeData(QTreeWidgetItem* TreeNode) const;
-    int getSelNodeIndex() const;       // -1 when nothing is selected
+    qint64 getSelNodeIndex() const;    // -1 when nothing is selected
     QString getSelNodeCaption() const; // the record's caption; empty when nothing is selected
     // A new row (id: the table's largest + 1) beside ANode (else the selected node, else the
     // root; beside the root means under it), or under it. Index is not used. False when the
@@ -81,7 +82,7 @@ public:
     // Stores PID as the node's parent; refused for the root, the current parent, the node
     // itself, any node under it and any PID that is neither 0 nor a node's id. The node stays
     // where it is until the tree is filled again.
-    bool ModifyNodePID(int PID, QTreeWidgetItem* Node);
+    bool ModifyNodePID(qint64 PID, QTreeWidgetItem* Node);
 
     const QString& errStr() const { return m_table.errStr(); }
     const QString& sqlStr() const { return m_table.sqlStr(); }
@@ -94,7 +95,7 @@ public:
 private:
     QTreeWidgetItem* root() const;
     QTreeWidgetItem* referenceNode(QTreeWidgetItem* given) const;
-    bool addRow(const QString& caption, QTreeWidgetItem* under, int pid);
+    bool addRow(const QString& caption, QTreeWidgetItem* under, qint64 pid);
 
     TreeTable m_table;
     QString TableName, FieldIndex, FieldPID, FieldCaption, RootText;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <chrono>
 
 using namespace cardtest;
@@ -133,6 +134,28 @@ TEST_F(ReadUseRecordsTest, FailingAndCutBlocksMakeTheReadingIncompleteButKeepThe
     }
 }
 
+// Two stray bytes before every reply: no block is taken (its records would be shifted by two
+// bytes: wrong dates, card numbers and names), and the reading ends incomplete.
+TEST_F(ReadUseRecordsTest, NoiseBeforeEveryReplyListsNoShiftedRecords)
+{
+    for (int b = 1; b <= 240; ++b)
+        rec.setBlock(b, blockOf({recordOf(12345), recordOf(65300)}));
+    rec.setFaults({.noiseBefore = {0x5A, 0xA5}});
+    EXPECT_EQ(read(), UsageReadIncomplete);
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(view.memo.size(), 242); // every block is still asked for
+    EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+    EXPECT_EQ(rec.blocksRequested().size(), 240u);
+    EXPECT_FALSE(ComIsOpen());
+    EXPECT_EQ(rec.beeps(), 0);
+
+    // Without the noise the same reader is read whole.
+    rec.setFaults({});
+    view.memo.clear();
+    EXPECT_EQ(read(), UsageReadComplete);
+    EXPECT_EQ(rows.size(), 480u);
+}
+
 TEST_F(ReadUseRecordsTest, ReaderFallingSilentMidwayEndsIncomplete)
 {
     LocalConfig::setValue(QStringLiteral("reader/pollMs"), 4);
@@ -255,6 +278,45 @@ TEST_F(UsageRecordExportFile, WritesTheFileThenConfirms)
     EXPECT_TRUE(f.readAll().endsWith("18-05-04 \t14:30\t1\tA\r\n"));
     EXPECT_EQ(messages.texts(), QStringList{"使用记录保存完成!"});
     EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
+}
+
+// Names from rows written elsewhere: no cell splits its line or its row, and none runs as a
+// formula when a spreadsheet opens the file.
+TEST_F(UsageRecordExportFile, CellsNeitherSplitTheLinesNorRunAsFormulas)
+{
+    const struct {
+        QString name;
+        QString cell;
+    } cases[] = {
+        {QStringLiteral("张\t三"), QStringLiteral("张 三")},
+        {QStringLiteral("李\r\n四"), QStringLiteral("李  四")},
+        {QStringLiteral("王\n五\r"), QStringLiteral("王 五 ")},
+        {QStringLiteral("=HYPERLINK(\"http://x.example/?a\",\"点击\")"), QStringLiteral("'=HYPERLINK(\"http://x.example/?a\",\"点击\")")},
+        {QStringLiteral("+1"), QStringLiteral("'+1")},
+        {QStringLiteral("-1"), QStringLiteral("'-1")},
+        {QStringLiteral("@x"), QStringLiteral("'@x")},
+        {QStringLiteral("\t=1+1"), QStringLiteral(" =1+1")}, // starts with a space now: text
+        {QStringLiteral("a=b-c"), QStringLiteral("a=b-c")},
+        {QString(), QString()},
+    };
+    std::vector<QStringList> rows;
+    for (const auto& c : cases)
+        rows.push_back({"18-05-04 ", "14:30", "12345", c.name});
+    UsageRecordExport(rows, spsm1);
+
+    QFile f(dir.filePath(QStringLiteral("使用记录2026-12-13 170509.xls")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringDecoder gbk("GBK");
+    const QString text = gbk.decode(f.readAll());
+    ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), int(std::size(cases)) + 1); // the header and one line per record
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(lines[int(i) + 1].contains(u'\r'));
+        EXPECT_FALSE(lines[int(i) + 1].contains(u'\n'));
+        EXPECT_EQ(lines[int(i) + 1].split(u'\t'), (QStringList{"18-05-04 ", "14:30", "12345", cases[i].cell}));
+    }
 }
 
 TEST_F(UsageRecordExportFile, FailureNamesTheFileAndLeavesNothing)

@@ -1,5 +1,6 @@
 // The ODBC user data source: written with the database's path, read back through the driver,
-// rewritten unchanged, and never written or able to create a file when the database is missing.
+// rewritten unchanged, never written or able to create a file when the database is missing, and
+// refused for paths the ODBC file cannot hold as one line.
 #include "DataModule.h"
 #include "OdbcSource.h"
 #include "TempDatabase.h"
@@ -123,6 +124,86 @@ TEST_F(OdbcSourceTest, WithoutTheFileNothingIsWrittenAndNothingCreated)
     readThroughOdbc(&opened);
     EXPECT_FALSE(opened);
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// A directory (under base) whose database path is exactly bytes long in UTF-8, made of
+// directories of up to 200 bytes each; it holds a file CardDbase.mdb.
+QString directoryForPathOf(const QString& base, int bytes)
+{
+    const QString fileName = QStringLiteral("/CardDbase.mdb");
+    QString dir = base;
+    int missing = bytes - int(dir.toUtf8().size()) - int(fileName.size());
+    while (missing > 0) {
+        // Each part costs its name and a slash; never leave a remainder of 1 (a bare slash).
+        int part = std::min(missing, 201);
+        if (missing - part == 1)
+            --part;
+        dir += u'/' + QString(part - 1, u'd');
+        missing -= part;
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_TRUE(QDir().mkpath(dir));
+    QFile file(dir + fileName);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(int((dir + fileName).toUtf8().size()), bytes);
+    return dir;
+}
+
+TEST_F(OdbcSourceTest, PathsTheFileCannotHoldAsOneLineAreRefusedBeforeAnythingIsWritten)
+{
+    QTemporaryDir base;
+    const struct {
+        QString name; // a directory under base holding the file; empty: a path of `bytes` bytes
+        int bytes;
+        bool accepted;
+        const char* reason;
+    } cases[] = {
+        {QStringLiteral("x\n[Evil]\nDriver=/tmp/evil.so\n"), 0, false, "数据库路径含有换行符或空字符，ODBC 数据源未写入"},
+        {QStringLiteral("x\r\ny"), 0, false, "数据库路径含有换行符或空字符，ODBC 数据源未写入"},
+        {QStringLiteral("x\ry"), 0, false, "数据库路径含有换行符或空字符，ODBC 数据源未写入"},
+        {QStringLiteral("目录 ;#=[]'\""), 0, true, nullptr}, // nothing here breaks the line
+        {QString(), 900, true, nullptr},
+        {QString(), 901, false, "数据库路径超过 900 字节，ODBC 数据源未写入"},
+        {QString(), 995, false, "数据库路径超过 900 字节，ODBC 数据源未写入"},
+        {QString(), 1000, false, "数据库路径超过 900 字节，ODBC 数据源未写入"},
+        {QString(), 2000, false, "数据库路径超过 900 字节，ODBC 数据源未写入"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.isEmpty() ? std::to_string(c.bytes) : c.name.toStdString());
+        QFile::remove(m_ini);
+        QString dir;
+        if (c.name.isEmpty()) {
+            dir = directoryForPathOf(base.path() + QStringLiteral("/%1").arg(c.bytes), c.bytes);
+        } else {
+            dir = base.filePath(c.name);
+            ASSERT_TRUE(QDir().mkpath(dir));
+            QFile file(dir + QStringLiteral("/CardDbase.mdb"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(QDir::setCurrent(dir));
+        ASSERT_TRUE(DbFileExists());
+        QString error;
+        EXPECT_EQ(registerOdbcSource(&error), c.accepted);
+        if (c.accepted) {
+            // The whole path on one line, read as the installer library reads it (";" is no
+            // comment inside a value there, as it would be for an ini reader of Qt's).
+            const QByteArray path = QDir(dir).absoluteFilePath(QStringLiteral("CardDbase.mdb")).toUtf8();
+            EXPECT_TRUE(iniBytes().contains("=" + path + "\n"));
+            EXPECT_EQ(("\n" + iniBytes()).count("\n["), 1); // one section
+        } else {
+            EXPECT_EQ(error, QString::fromUtf8(c.reason));
+            EXPECT_FALSE(QFile::exists(m_ini));
+        }
+    }
+
+    // A refused path leaves an earlier registration as it was.
+    QDir::setCurrent(directoryForPathOf(base.path() + QStringLiteral("/ok"), 300));
+    ASSERT_TRUE(registerOdbcSource());
+    const QByteArray before = iniBytes();
+    QDir::setCurrent(base.filePath(QStringLiteral("x\n[Evil]\nDriver=/tmp/evil.so\n")));
+    EXPECT_FALSE(registerOdbcSource());
+    EXPECT_EQ(iniBytes(), before);
+    EXPECT_FALSE(before.contains("[Evil]"));
 }
 
 } // namespace

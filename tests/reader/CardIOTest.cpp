@@ -5,6 +5,11 @@
 #include "LocalConfig.h"
 #include "ReaderTestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A recognisable image: text k is 16 bytes of k*16 + byte index, card type in byte 4 of text 0.
@@ -48,6 +53,72 @@ std::vector<int> cardBlocks(int first, int last)
 
 using CardWriteTest = ReaderTest;
 using CardReadTest = ReaderTest;
+
+// The frame log names something that is not a file of its own: nothing is written there, no mode
+// changes, nothing blocks, and the card is written as without a log.
+TEST_F(CardWriteTest, FrameLogThatIsNoRegularFileIsLeftAloneAndTheCardIsStillWritten)
+{
+    const QString dir = db.dir();
+    const QString other = dir + QStringLiteral("/other.txt");
+    const QByteArray otherText("someone else's file\n");
+    const auto makeOther = [&] {
+        QFile::remove(other);
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(otherText);
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0644), 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QByteArray& log)> make;
+    } cases[] = {
+        {"symbolic link to a file",
+         [&](const QByteArray& log) {
+             makeOther();
+             ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), log.constData()), 0);
+         }},
+        {"dangling symbolic link",
+         [&](const QByteArray& log) {
+             QFile::remove(other);
+             ASSERT_EQ(::symlink(QFile::encodeName(other).constData(), log.constData()), 0);
+         }},
+        {"hard link to a file",
+         [&](const QByteArray& log) {
+             makeOther();
+             ASSERT_EQ(::link(QFile::encodeName(other).constData(), log.constData()), 0);
+         }},
+        {"FIFO", [&](const QByteArray& log) { ASSERT_EQ(::mkfifo(log.constData(), 0600), 0); }},
+        {"directory", [&](const QByteArray& log) { ASSERT_EQ(::mkdir(log.constData(), 0700), 0); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString log = dir + QStringLiteral("/frames%1.log").arg(++n);
+        c.make(QFile::encodeName(log));
+        LocalConfig::setValue(QStringLiteral("reader/frameLog"), log);
+        sim->insertCard(SimCard{});
+        const TCinfo image = sampleImage();
+        EXPECT_EQ(WriteICCard(settings("1", "5"), image, view), crOk);
+        EXPECT_EQ(sim->card()->blocks[5], blockOf(image.cinfo[1]));
+        if (QFile::exists(other)) {
+            QFile f(other);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), otherText);
+            struct stat st {
+            };
+            ASSERT_EQ(::stat(QFile::encodeName(other).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0644u);
+        } else {
+            EXPECT_STREQ(c.name, "dangling symbolic link"); // its target was not created
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(log).constData(), &st), 0);
+        if (S_ISDIR(st.st_mode)) {
+            EXPECT_TRUE(QDir(log).isEmpty());
+        }
+    }
+}
 using CpuCardTest = ReaderTest;
 
 TEST_F(CardWriteTest, FullRangeWritesFifteenBlocksInOrderAndBeeps)

@@ -65,23 +65,66 @@ TEST_F(RecReaderTest, StrayBytesDoNotShiftTheBlocksThatFollow)
         int after;
         int delayMs;
     };
-    // Two bytes of noise after the check reply; two bytes right behind block 1's 256.
+    // Two bytes of noise after the check reply; two bytes right behind block 1's 256, which make
+    // that reply longer than a block: it fails, and the blocks after it are read whole.
     for (const Case& c : {Case{"after the check", 0xFF, 5}, Case{"behind block 1", 1, 0}}) {
         SCOPED_TRACE(c.name);
         rec->setFaults({.strayAfter = c.after, .strayDelayMs = c.delayMs});
         ASSERT_EQ(OpenCom19200(4), ComOpened);
         EXPECT_TRUE(RecReaderCheck());
         // Delayed stray bytes reach the input queue before the first block is asked for.
-        if (c.delayMs > 0)
+        if (c.delayMs > 0) {
             ASSERT_TRUE(eventually([&] { return rec->straysSent() == 1; }));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         for (int n = 1; n <= 3; ++n) {
             RecordBlockData buf{};
-            EXPECT_EQ(RecReaderReadBlock(buf, n), 0) << n;
-            EXPECT_EQ(buf, blocks[n - 1]) << n;
+            const bool longReply = c.after == n;
+            EXPECT_EQ(RecReaderReadBlock(buf, n), longReply ? ReaderShortReply : 0) << n;
+            EXPECT_EQ(buf, longReply ? RecordBlockData{} : blocks[n - 1]) << n;
         }
         CloseCom();
     }
+}
+
+// Noise before every reply: each block reply is longer than its 256 bytes, and reading it from
+// its first byte would shift every record. No block is taken, and the buffer keeps what it held.
+TEST_F(RecReaderTest, NoiseBeforeEveryReplyFailsEveryBlock)
+{
+    RecordReaderSim::Block b;
+    for (int i = 0; i < 250; ++i)
+        b[i] = std::uint8_t(i);
+    for (int n = 1; n <= 3; ++n)
+        rec->setBlock(n, b);
+    for (const Bytes& noise : {Bytes{0x5A}, Bytes{0x5A, 0xA5}, Bytes(30, 0x33), Bytes(300, 0x44)}) {
+        SCOPED_TRACE(noise.size());
+        rec->setFaults({.noiseBefore = noise});
+        ASSERT_EQ(OpenCom19200(4), ComOpened);
+        RecReaderCheck(); // goes on whatever it says
+        for (int n = 1; n <= 3; ++n) {
+            RecordBlockData buf;
+            buf.fill(0x77);
+            EXPECT_EQ(RecReaderReadBlock(buf, n), ReaderShortReply) << n;
+            EXPECT_EQ(buf[0], 0x77) << n;
+            EXPECT_EQ(buf[249], 0x77) << n;
+        }
+        CloseCom();
+    }
+}
+
+// The next request reports the bytes it found waiting: after a block reply, they were its tail.
+TEST_F(RecReaderTest, TheNextRequestReportsBytesFoundWaiting)
+{
+    rec->setFaults({.strayAfter = 1, .strayDelayMs = 20});
+    ASSERT_EQ(OpenCom19200(4), ComOpened);
+    EXPECT_EQ(RecReaderRequestBlock(1), 0);
+    RecordBlockData buf{};
+    EXPECT_EQ(RecReaderBlockReply(buf), 0); // the line stayed quiet right after the 256 bytes
+    ASSERT_TRUE(eventually([&] { return ComTrailingInput(1) == 2; })); // the stray bytes are in
+    EXPECT_EQ(RecReaderRequestBlock(2), 2);
+    EXPECT_EQ(RecReaderBlockReply(buf), 0); // discarded: block 2 is read whole
+    EXPECT_EQ(RecReaderRequestBlock(3), 0);
+    EXPECT_EQ(RecReaderBlockReply(buf), 0);
 }
 
 TEST_F(RecReaderTest, ZeroByteStreamIsNoReply)

@@ -1,5 +1,6 @@
 // The tree utility over a self-referencing table: filling on a worker thread, adding, renaming,
-// re-parenting and deleting, with quotes in captions, failed statements and cycles.
+// re-parenting and deleting, with quotes in captions, failed statements, cycles and ids that are
+// not whole numbers.
 #include "DataModule.h"
 #include "QStringPrinter.h"
 #include "TempDatabase.h"
@@ -59,7 +60,7 @@ protected:
             walk(tree.topLevelItem(i), 0);
         return out;
     }
-    QTreeWidgetItem* node(int index) { return TTreeUtils::FindTreeNode(&tree, index); }
+    QTreeWidgetItem* node(qint64 index) { return TTreeUtils::FindTreeNode(&tree, index); }
 
     TempDatabase db;
     QTreeWidget tree;
@@ -156,8 +157,9 @@ TEST_F(TreeUtilsTest, ReparentingRefusesCyclesAndUnknownParents)
     for (const auto& c : cases) {
         const QStringList before = rows();
         EXPECT_EQ(utils.ModifyNodePID(c.pid, node(c.node)), c.stored) << c.node << " -> " << c.pid;
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_EQ(rows(), before);
+        }
     }
     EXPECT_EQ(rows(), (QStringList{"1:0:A", "2:5:B", "3:0:C", "4:0:D", "5:2:E"}));
     // The nodes stay where they were until the tree is filled again.
@@ -192,6 +194,86 @@ TEST_F(TreeUtilsTest, DeletingASubtreeIsAllOrNothing)
     EXPECT_EQ(shape(), (QStringList{"全部(0)", " D(4)"}));
     EXPECT_TRUE(utils.AddNode(QStringLiteral("E"), 0, node(4)));
     EXPECT_EQ(rows().last(), QStringLiteral("6:0:E"));
+}
+
+// Ids stored as anything but an integer are never followed nor matched through a conversion
+// (NULL and text would read as 0, the top level; 1.5 as 2; 4294967297 as 1 in 32 bits): the tree
+// leaves them out, and a delete that meets one under its node refuses and deletes nothing. So
+// does a delete that meets id 0, whose children are the whole top level.
+TEST_F(TreeUtilsTest, IdsThatAreNotWholeNumbersAreNeitherFollowedNorMatched)
+{
+    const struct {
+        const char* id;    // SQL literal stored as X's id and as its child Y's parent id
+        const char* shown; // X's id in the tree; nullptr: X is not in it
+        bool deletes;      // deleting A deletes A, X and Y
+        qint64 nextId;     // AddNode's id; 0: refused
+    } cases[] = {
+        {"NULL", nullptr, false, 11},
+        {"'abc'", nullptr, false, 11},
+        {"1.5", nullptr, false, 11},
+        {"1e30", nullptr, false, 11},
+        {"'0'", "0", false, 11}, // digits in an integer column are stored as the integer
+        {"4294967297", "4294967297", true, 4294967298},
+        {"-1", "-1", true, 11},
+        {"9223372036854775807", "9223372036854775807", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        DM4->execute(QStringLiteral("DELETE FROM \"部门\""));
+        addRow(1, 0, QStringLiteral("A"));
+        addRow(2, 0, QStringLiteral("B"));
+        addRow(3, 2, QStringLiteral("C"));
+        DM4->execute(QStringLiteral("INSERT INTO \"部门\" VALUES (%1, 1, 'X')").arg(QLatin1String(c.id)));
+        DM4->execute(QStringLiteral("INSERT INTO \"部门\" VALUES (10, %1, 'Y')").arg(QLatin1String(c.id)));
+        fill();
+        const QString x = QStringLiteral("  X(%1)").arg(QLatin1String(c.shown));
+        if (!c.shown)
+            EXPECT_EQ(shape(), (QStringList{"全部(0)", " A(1)", " B(2)", "  C(3)"}));
+        else if (QByteArray(c.shown) == "0") // Y hangs under id 0: the top level
+            EXPECT_EQ(shape(), (QStringList{"全部(0)", " A(1)", x, " B(2)", "  C(3)", " Y(10)"}));
+        else
+            EXPECT_EQ(shape(), (QStringList{"全部(0)", " A(1)", x, "   Y(10)", " B(2)", "  C(3)"}));
+
+        const QStringList beforeAdd = rows();
+        const bool added = utils.AddNode(QStringLiteral("N"), 0, nullptr);
+        if (c.nextId == 0) {
+            EXPECT_FALSE(added);
+            EXPECT_EQ(utils.errStr(), QStringLiteral("节点编号已达上限！"));
+            EXPECT_EQ(rows(), beforeAdd);
+        } else {
+            EXPECT_TRUE(added);
+            EXPECT_EQ(rows().last(), QStringLiteral("%1:0:N").arg(c.nextId));
+        }
+
+        const QStringList before = rows();
+        const bool deleted = utils.DeleteTree(node(1));
+        EXPECT_EQ(deleted, c.deletes);
+        if (!c.deletes) {
+            EXPECT_EQ(utils.errStr(), QStringLiteral("节点编号无效，禁止删除！"));
+            EXPECT_EQ(rows(), before);
+            EXPECT_TRUE(node(1));
+        } else {
+            EXPECT_EQ(utils.errStr(), QStringLiteral("执行成功！"));
+            QStringList expected = before.mid(1, 2); // B and C stay, and N
+            if (added)
+                expected << before.last();
+            EXPECT_EQ(rows(), expected);
+            EXPECT_FALSE(node(1));
+        }
+    }
+}
+
+// A node whose id shares its low 32 bits with another row's id is changed alone.
+TEST_F(TreeUtilsTest, RenamingAndReparentingMatchTheWholeId)
+{
+    addRow(1, 0, QStringLiteral("A"));
+    DM4->execute(QStringLiteral("INSERT INTO \"部门\" VALUES (4294967297, 0, 'W')"));
+    DM4->execute(QStringLiteral("INSERT INTO \"部门\" VALUES ('4294967297x', 0, 'T')"));
+    fill();
+    ASSERT_TRUE(node(4294967297LL));
+    EXPECT_TRUE(utils.ModifyNodeCaption(QStringLiteral("V"), node(4294967297LL)));
+    EXPECT_TRUE(utils.ModifyNodePID(1, node(4294967297LL)));
+    EXPECT_EQ(rows(), (QStringList{"1:0:A", "4294967297:1:V", "4294967297x:0:T"}));
 }
 
 } // namespace

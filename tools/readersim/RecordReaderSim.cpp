@@ -88,6 +88,7 @@ std::optional<Bytes> RecordReaderSim::answer(const Bytes& f)
     Bytes& r = *answered;
     if (m_faults.zeroStream)
         r.assign(r.size(), 0x00);
+    r.insert(r.begin(), m_faults.noiseBefore.begin(), m_faults.noiseBefore.end());
     if (n == m_faults.strayAfter) {
         if (m_faults.strayDelayMs <= 0)
             r.insert(r.end(), m_faults.strayBytes.begin(), m_faults.strayBytes.end());

@@ -25,6 +25,7 @@ public:
         bool zeroStream = false; // a line in break: every reply arrives as that many zero bytes
         int silentFrom = -1;     // no reply to this block and every later one
         int hangUpAt = -1;       // the device is unplugged when this block is requested
+        Bytes noiseBefore{};     // put on the line right before every reply (the check's too)
     };
 
     RecordReaderSim();
