@@ -388,16 +388,16 @@ TEST_F(ModifyzinfoFormTest, WriteCardSavesThenWritesAndReportsAFailure)
     EXPECT_EQ(block(0)[4], 0x02);
     EXPECT_EQ(DM4->RecordADO.findFirst()->value(u"姓名"), QStringLiteral("李四四"));
 
-    // A card operation that fails inside reaches the error box: the operator knows no card was
-    // written, and the saved row stays saved.
+    // A card that cannot be made reaches the error box before anything is saved: the operator
+    // knows no card was written, and the row keeps what it had.
     DM4->SyssetADO.editFirst([](Record& r) { r.setValue(u"sSec", QStringLiteral("x")); });
     messages.clear();
     edit(QStringLiteral("258"));
     d.YzName->setText(QStringLiteral("李五"));
     d.spSkinButton3->click();
-    EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(messages.errors().size(), 1);
-    EXPECT_EQ(cell(QStringLiteral("258"), QStringLiteral("姓名")), QStringLiteral("李五"));
+    EXPECT_EQ(cell(QStringLiteral("258"), QStringLiteral("姓名")), QStringLiteral("李四四"));
     EXPECT_EQ(DM4->RecordADO.recordCount(), 1);
 }
 
