@@ -399,6 +399,20 @@ TEST_F(ModifyzinfoFormTest, WriteCardSavesThenWritesAndReportsAFailure)
     EXPECT_EQ(messages.errors().size(), 1);
     EXPECT_EQ(cell(QStringLiteral("258"), QStringLiteral("姓名")), QStringLiteral("李四四"));
     EXPECT_EQ(DM4->RecordADO.recordCount(), 1);
+
+    // The same for an elevator value the card cannot carry.
+    DM4->SyssetADO.editFirst([](Record& r) { r.setValue(u"sSec", QStringLiteral("1")); });
+    DM4->devADO.editFirst([](Record& r) { r.setValue(u"ControlNo", QStringLiteral("abc")); });
+    edit(QStringLiteral("258"));
+    d.YzName->setText(QStringLiteral("李五"));
+    d.spSkinButton3->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    ASSERT_EQ(messages.errors().size(), 2);
+    EXPECT_TRUE(messages.errors().last().contains(QStringLiteral("电梯“A”的电梯编号“abc”")))
+        << messages.errors().last().toStdString();
+    EXPECT_EQ(cell(QStringLiteral("258"), QStringLiteral("姓名")), QStringLiteral("李四四"));
+    EXPECT_EQ(DM4->RecordADO.recordCount(), 1);
 }
 
 } // namespace
