@@ -154,7 +154,10 @@ StoredOwner SaveNewOwner(const NewOwner& o, const Tlsdev& owner)
     return {stored.rowId(), {o.cardNo, o.name, o.address, o.tel, row.value(u"有效日期"), row.value(u"有效次数")}};
 }
 
-void CheckNewOwnerCard(const NewOwner& owner, const Tlsdev& lifts) { checkCardOfRow(newOwnerRow(owner, lifts)); }
+void CheckNewOwnerCard(const NewOwner& owner, const Tlsdev& lifts)
+{
+    checkCardOfRow(newOwnerRow(owner, lifts));
+}
 
 namespace {
 

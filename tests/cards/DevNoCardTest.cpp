@@ -134,8 +134,10 @@ TEST(DevNoCardData, RefusesEveryValueThatDoesNotFitItsByteNamingElevatorAndField
     }
     // The largest values that fit are written as they are.
     TDeviceinfo d = elevator(QStringLiteral("254"));
-    for (QString* v : {&d.Con_sxtime, &d.Con_dxtime, &d.Con_kzqtime, &d.Con_fkldtime, &d.dixia, &d.ding, &d.gg})
-        *v = QStringLiteral("255");
+    for (QString TDeviceinfo::*v : {&TDeviceinfo::Con_sxtime, &TDeviceinfo::Con_dxtime, &TDeviceinfo::Con_kzqtime,
+                                    &TDeviceinfo::Con_fkldtime, &TDeviceinfo::dixia, &TDeviceinfo::ding,
+                                    &TDeviceinfo::gg})
+        d.*v = QStringLiteral("255");
     TCinfo image;
     MakeDevNoCardData(community(QStringLiteral("1")), d, image, {});
     EXPECT_EQ(image.cinfo[0], QStringLiteral("0001FFFE01FEFFFFFFFFFFFFFFFFFFFF"));

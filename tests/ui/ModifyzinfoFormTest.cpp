@@ -270,7 +270,8 @@ TEST_F(ModifyzinfoFormTest, WithoutARowTheFieldsAreEmptyAndNothingIsStored)
 TEST_F(ModifyzinfoFormTest, OldRowsKeepEverySlotAndNothingOfTheOwnerBefore)
 {
     // Owner 1 uses all eight slots; owner 2 is a row from before the floor-count columns: slot 2
-    // has no counts, slot 4 names an elevator that no longer exists.
+    // has no top floor and an underground count no card byte holds, slot 4 names an elevator that
+    // no longer exists.
     QMap<QString, QString> full{{"卡号", "1"}};
     for (int n = 1; n <= 8; ++n) {
         full.insert(QStringLiteral("kzqname%1").arg(n), QStringLiteral("A"));
@@ -281,7 +282,7 @@ TEST_F(ModifyzinfoFormTest, OldRowsKeepEverySlotAndNothingOfTheOwnerBefore)
     testrows::addOwner(full);
     testrows::addOwner({{"卡号", "2"}, {"kzqname1", "A"}, {"lc1", floorText({0})}, {"顶层楼层1", "10"},
                         {"地下楼层1", "2"}, {"kzqname2", "B"}, {"kzqno2", "6"}, {"lc2", floorText({3})},
-                        {"顶层楼层2", ""}, {"kzqname3", "A"}, {"lc3", floorText({4})}, {"顶层楼层3", "10"},
+                        {"顶层楼层2", ""}, {"地下楼层2", "-5"}, {"kzqname3", "A"}, {"lc3", floorText({4})}, {"顶层楼层3", "10"},
                         {"地下楼层3", "2"}, {"kzqname4", "Gone"}, {"lc4", floorText({5})}});
     open();
     edit(QStringLiteral("1")).close();
