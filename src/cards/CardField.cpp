@@ -33,3 +33,12 @@ void CheckCardField(qint64 value, int bytes, const QString& name)
     if (value < 0 || value > fieldMaximum(bytes))
         refuse(QString::number(value), bytes, name);
 }
+
+int CardControllerByte(const QString& text, const QString& elevatorName)
+{
+    int value = 0;
+    if (!tryStrToInt(text, value) || value < 0 || (value & 0xFF) == 0xFF)
+        throw ConvertError(
+            QStringLiteral("电梯“%1”的电梯编号“%2”无效：须为0到254之间的整数").arg(elevatorName, text));
+    return value & 0xFF;
+}

@@ -15,3 +15,9 @@ QString CardFieldHex(const QString& text, int bytes, const QString& name);
 
 // Raises ConvertError as CardFieldValue does when a computed value does not fit bytes bytes.
 void CheckCardField(qint64 value, int bytes, const QString& name);
+
+// The card byte of an elevator's controller number (ControlNo). A number above 255 keeps its low
+// byte, as the elevator-number cards and owner cards in use carry it. Refused with ConvertError
+// naming the elevator: a text that is not a whole number, a negative number, and a number whose
+// low byte is FF, which owner cards read as a free slot.
+int CardControllerByte(const QString& text, const QString& elevatorName);

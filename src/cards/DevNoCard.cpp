@@ -1,6 +1,7 @@
 // The elevator-number card image and its read-back.
 #include "DevNoCard.h"
 
+#include "CardField.h"
 #include "CardHeader.h"
 #include "CardIO.h"
 #include "Conversions.h"
@@ -35,6 +36,14 @@ QString clockBytes(const DevNoClock& clock)
 
 QString byteValue(const QString& text, int byte) { return HexToDecStr(text.mid(2 * byte, 2)); }
 
+// One stored value of the elevator as its card byte: 0 to 255, refused (naming the elevator and
+// the field) otherwise, never wrapped.
+QString elevatorByte(const TDeviceinfo& device, const QString& value, const char* field)
+{
+    return CardFieldHex(value, 1,
+                        QStringLiteral("电梯“%1”的%2").arg(device.ConName, QString::fromUtf8(field)));
+}
+
 } // namespace
 
 void MakeDevNoCardData(const Tiniinfo& settings, TDeviceinfo& device, TCinfo& image, const DevNoClock& clock)
@@ -42,10 +51,16 @@ void MakeDevNoCardData(const Tiniinfo& settings, TDeviceinfo& device, TCinfo& im
     device.ConDate.clear();
     device.ConTime.clear();
     // Everything is converted before the image changes, so a bad value leaves it untouched.
+    // The controller number alone keeps its low byte above 255; every other value must fit its byte.
     const QString block0 = CardHeader(settings.xiaoquno, QString::number(CardNumbers::DevNoCard), ctDevNo) +
-                           byteOf(device.conno) + byteOf(device.Con_sxtime) + byteOf(device.Con_dxtime) +
-                           byteOf(device.Con_kzqtime) + byteOf(device.Con_fkldtime) + clockBytes(clock);
-    const QString block1 = byteOf(device.dixia) + byteOf(device.ding) + byteOf(device.gg) + QString(26, u'F');
+                           ByteToHex(CardControllerByte(device.conno, device.ConName)) +
+                           elevatorByte(device, device.Con_sxtime, "授权楼层开放时间") +
+                           elevatorByte(device, device.Con_dxtime, "自动选层按下时间") +
+                           elevatorByte(device, device.Con_kzqtime, "主继电器导通时间") +
+                           elevatorByte(device, device.Con_fkldtime, "访客联动等待时间") + clockBytes(clock);
+    const QString block1 = elevatorByte(device, device.dixia, "地下楼层") +
+                           elevatorByte(device, device.ding, "顶层楼层") +
+                           elevatorByte(device, device.gg, "公共楼层") + QString(26, u'F');
     image.cinfo[0] = block0;
     image.cinfo[1] = block1;
     for (int k = 2; k <= 11; ++k)

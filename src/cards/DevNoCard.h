@@ -21,9 +21,10 @@ struct DevNoClock {
 };
 
 // Builds texts 0 to 11 of image from the settings and the elevator; texts 12 to 14 stay as they
-// are. Empties the elevator's ConDate and ConTime. Every number keeps its low byte (the community
-// number its low 16 bits). Raises ConvertError on a value that is not a whole number, and, with
-// the clock set, on a date or time that is not one; image is then left unchanged.
+// are. Empties the elevator's ConDate and ConTime. Every value must fit its byte (the community
+// number its two bytes); only the controller number keeps its low byte (CardControllerByte).
+// Raises ConvertError naming the elevator and the value on one that is not a whole number or does
+// not fit, and, with the clock set, on a date or time that is not one; image is then left unchanged.
 void MakeDevNoCardData(const Tiniinfo& settings, TDeviceinfo& device, TCinfo& image, const DevNoClock& clock);
 
 // The six read-back lines of an elevator-number card: controller number and the four times.

@@ -1,6 +1,8 @@
 // Elevator slots and floor masks.
 #include "ElevatorSlots.h"
 
+#include "Conversions.h"
+
 Tlsdev lsdev;
 
 int firstFreeSlot(const Tlsdev& owner)
@@ -30,10 +32,20 @@ void freeSlotsNamed(Tlsdev& owner, const QString& name)
     }
 }
 
+std::optional<int> storedFloorCount(const QString& text)
+{
+    int value = 0;
+    if (!tryStrToInt(text, value) || value != floorCountOf(value))
+        return std::nullopt;
+    return value;
+}
+
 QStringList floorItemTexts(int top, int under)
 {
+    top = floorCountOf(top);
+    under = floorCountOf(under);
     QStringList items;
-    items.reserve(std::max(0, top) + std::max(0, under));
+    items.reserve(top + under);
     for (int n = 1; n <= top; ++n)
         items << QString::number(n) + QStringLiteral("层");
     for (int n = 1; n <= under; ++n)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 // The elevator slots of one owner. Element N - 1 of every array is slot N (1..8), which belongs to
@@ -35,7 +36,17 @@ QStringList usedSlotNames(const Tlsdev& owner);
 // Frees every slot whose devname is name (devname and devlc emptied).
 void freeSlotsNamed(Tlsdev& owner, const QString& name);
 
-// The floor items of an elevator: "1层" .. "<top>层", then "-1层" .. "-<under>层".
+// An elevator's floor counts (地下楼层, 顶层楼层) are card bytes. A stored count outside 0..255
+// (only rows written elsewhere hold one) is taken as no number, which floor texts read as 0: a
+// count of -5 or -2147483648 must not turn into floors "-6层" or an overflow.
+inline constexpr int MaxFloorCount = 255;
+inline int floorCountOf(int value) { return value >= 0 && value <= MaxFloorCount ? value : 0; }
+
+// A stored floor count: nothing for a text that is not a whole number from 0 to 255.
+std::optional<int> storedFloorCount(const QString& text);
+
+// The floor items of an elevator: "1层" .. "<top>层", then "-1层" .. "-<under>层"; a count
+// outside 0..255 gives no items.
 QStringList floorItemTexts(int top, int under);
 
 // The 1-based character of a FloorMaskText that stands for floor item k (0..63): each group of

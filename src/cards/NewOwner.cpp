@@ -2,7 +2,9 @@
 #include "NewOwner.h"
 
 #include "DataModule.h"
+#include "OwnerRecords.h"
 #include "RegionalFormat.h"
+#include "UserCardImage.h"
 
 #include <algorithm>
 
@@ -36,6 +38,15 @@ void stamp(Record& row)
     const QDateTime now = Clock::current().now();
     row.setValue(u"创建日期", RegionalFormat::shortDate(now.date()));
     row.setValue(u"创建时间", RegionalFormat::longTime(now.time()));
+}
+
+// The card flow reads the owner back from the stored row; the check reads the same columns from
+// the row about to be stored.
+void checkCardOfRow(const Record& row)
+{
+    Tuserinfo info;
+    GetUserInfoOfRecord(row, info);
+    CheckUserCardValues(info);
 }
 
 } // namespace
@@ -133,16 +144,33 @@ std::optional<QString> checkOwnerLimits(const NewOwner& o)
     return std::nullopt;
 }
 
-StoredOwner SaveNewOwner(const NewOwner& o, const Tlsdev& owner)
+namespace {
+
+Record newOwnerRow(const NewOwner& o, const Tlsdev& owner)
 {
     Record row = DM4->yuserADO.newRecord();
     writeOwnerColumns(row, o, owner);
     row.setValue(u"注销", QStringLiteral("1"));
+    return row;
+}
+
+} // namespace
+
+StoredOwner SaveNewOwner(const NewOwner& o, const Tlsdev& owner)
+{
+    const Record row = newOwnerRow(o, owner);
     const Record stored = DM4->yuserADO.append(row);
     return {stored.rowId(), {o.cardNo, o.name, o.address, o.tel, row.value(u"有效日期"), row.value(u"有效次数")}};
 }
 
-StoredOwner SaveFastOwner(const FastOwner& o)
+void CheckNewOwnerCard(const NewOwner& owner, const Tlsdev& lifts)
+{
+    checkCardOfRow(newOwnerRow(owner, lifts));
+}
+
+namespace {
+
+Record fastOwnerRow(const FastOwner& o)
 {
     Record row = DM4->yuserADO.newRecord();
     row.setValue(u"卡号", o.cardNo);
@@ -162,6 +190,16 @@ StoredOwner SaveFastOwner(const FastOwner& o)
         row.setValue(slotColumn("地下楼层", n), first ? o.elevator.under : QStringLiteral("5"));
         row.setValue(slotColumn("顶层楼层", n), first ? o.elevator.top : QStringLiteral("75"));
     }
+    return row;
+}
+
+} // namespace
+
+void CheckFastOwnerCard(const FastOwner& owner) { checkCardOfRow(fastOwnerRow(owner)); }
+
+StoredOwner SaveFastOwner(const FastOwner& o)
+{
+    const Record row = fastOwnerRow(o);
     const Record stored = DM4->yuserADO.append(row);
     return {stored.rowId(), {o.cardNo, o.name, QString(), QString(), row.value(u"有效日期")}};
 }

@@ -69,6 +69,10 @@ std::optional<QString> checkOwnerLimits(const NewOwner& owner);
 // Appends the wizard's owner with the eight slots. A failing write raises DataError.
 StoredOwner SaveNewOwner(const NewOwner& owner, const Tlsdev& lifts);
 
+// Raises ConvertError (CheckUserCardValues) when the card of the owner SaveNewOwner would store
+// cannot be made; stores nothing.
+void CheckNewOwnerCard(const NewOwner& owner, const Tlsdev& lifts);
+
 // What the fast-issue dialog stores: one elevator with its floors in slot 1.
 struct FastOwner {
     QString cardNo; // checked, plain
@@ -82,6 +86,10 @@ struct FastOwner {
 // Appends the fast issue's owner: slot 1 the elevator with its number and floor counts, slots 2
 // to 8 empty with the fixed counts 5 and 75.
 StoredOwner SaveFastOwner(const FastOwner& owner);
+
+// Raises ConvertError (CheckUserCardValues) when the card of the owner SaveFastOwner would store
+// cannot be made; stores nothing.
+void CheckFastOwnerCard(const FastOwner& owner);
 
 // The fast issue's floor text from the three floor boxes (empty boxes skipped): every box a whole
 // number from 1 to 64 and not above top, else nothing.

@@ -3,7 +3,9 @@
 
 #include "Conversions.h"
 #include "DataModule.h"
+#include "OwnerRecords.h"
 #include "RegionalFormat.h"
+#include "UserCardImage.h"
 
 namespace {
 
@@ -12,12 +14,11 @@ QString column(const char* prefix, int n) { return QString::fromUtf8(prefix) + Q
 // A slot's floor count as stored with the owner, else the elevator's, else 0.
 int floorCount(const Record& owner, const QString& name, int n, const char* prefix)
 {
-    int value = 0;
-    if (tryStrToInt(owner.value(column(prefix, n)), value))
-        return value;
+    if (const auto value = storedFloorCount(owner.value(column(prefix, n))))
+        return *value;
     if (const auto elevator = DM4->devADO.findFirst({{QStringLiteral("ControlName"), name}}))
-        if (tryStrToInt(elevator->value(QString::fromUtf8(prefix)), value))
-            return value;
+        if (const auto value = storedFloorCount(elevator->value(QString::fromUtf8(prefix))))
+            return *value;
     return 0;
 }
 
@@ -78,6 +79,17 @@ EditedOwner LoadOwnerForEdit(const QString& cardNo, qint64 rowId)
     else if (!key.isEmpty())
         row = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), key}});
     return fromRow(row ? *row : DM4->yuserADO.newRecord());
+}
+
+void CheckOwnerEditCard(qint64 rowId, const NewOwner& fields, const Tlsdev& lifts)
+{
+    std::optional<Record> row = rowId >= 0 ? DM4->yuserADO.findByRowId(rowId) : std::nullopt;
+    if (!row)
+        return; // saving refuses it
+    writeOwnerColumns(*row, fields, lifts);
+    Tuserinfo info;
+    GetUserInfoOfRecord(*row, info);
+    CheckUserCardValues(info);
 }
 
 bool SaveOwnerEdit(qint64 rowId, const NewOwner& fields, const Tlsdev& lifts)

@@ -17,10 +17,14 @@ struct EditedOwner {
 // without surrounding blanks. Without such a row (or for an empty
 // number) every field reads as empty and every slot is free. A limit that is off gives the
 // dialog's defaults: count "0", today's date, 01:00:00 to 23:59:59, no day. A slot whose floor
-// counts are not whole numbers (a row older than those columns) keeps the rest as stored and takes
-// its elevator's counts from controlinfo, else 0.
+// counts are not whole numbers from 0 to 255 (a row older than those columns, or one written
+// elsewhere) keeps the rest as stored and takes its elevator's counts from controlinfo, else 0.
 EditedOwner LoadOwnerForEdit(const QString& cardNo, qint64 rowId = -1);
 
 // Writes the fields and lifts into row rowId; 注销, PassDev, PassNo and PassCount keep their
 // values. False when that row no longer exists: nothing is stored.
 bool SaveOwnerEdit(qint64 rowId, const NewOwner& fields, const Tlsdev& lifts);
+
+// Raises ConvertError (CheckUserCardValues) when the card of row rowId, as SaveOwnerEdit would
+// leave it, cannot be made; stores nothing. Nothing to check without that row.
+void CheckOwnerEditCard(qint64 rowId, const NewOwner& fields, const Tlsdev& lifts);

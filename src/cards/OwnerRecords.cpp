@@ -69,11 +69,14 @@ bool GetUserInfo(const QString& cardNo, Tuserinfo& info)
 
 bool GetUserInfoOfRow(qint64 rowId, Tuserinfo& info) { return readUserInfo(DM4->yuserADO.findByRowId(rowId), info); }
 
+bool GetUserInfoOfRecord(const Record& row, Tuserinfo& info) { return readUserInfo(row, info); }
+
 QStringList floorListing(const QString& floorBits, int topFloor)
 {
     QStringList floors;
     if (floorBits.isEmpty())
         return floors;
+    topFloor = floorCountOf(topFloor);
     for (int n = 1; n <= 64; ++n) {
         const int g = (n - 1) / 8, b = (n - 1) % 8;
         const int c = 8 * g + 8 - b; // groups stand highest position first
@@ -136,7 +139,7 @@ OwnerDetails detailsOf(const std::function<std::optional<Record>()>& find)
             d.elevators << name;
             d.entrySlots.push_back(k);
             d.UserFloorBits[k - 1] = row.value(slotColumn("lc", k));
-            d.UserTopFloor[k - 1] = strToInt(row.value(slotColumn("顶层楼层", k)));
+            d.UserTopFloor[k - 1] = floorCountOf(strToInt(row.value(slotColumn("顶层楼层", k))));
         }
     } catch (const std::exception&) {
         d.failed = true;

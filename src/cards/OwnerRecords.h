@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+class Record;
+
 // One UserIcinfo row as texts. Slot k (1..8) is element k - 1 of Ucname and Ufloor; a free slot
 // leaves both empty, and elements 8 and 9 are never filled.
 struct Tuserinfo {
@@ -41,6 +43,8 @@ extern int NextCardNo;
 bool GetUserInfo(const QString& cardNo, Tuserinfo& info);
 // The same for the owner row with this row id (the row a list row shows).
 bool GetUserInfoOfRow(qint64 rowId, Tuserinfo& info);
+// The same for a row that is not stored (yet).
+bool GetUserInfoOfRecord(const Record& row, Tuserinfo& info);
 
 // What the owner page's detail pane shows for one owner.
 struct OwnerDetails {
@@ -63,7 +67,8 @@ OwnerDetails ShowUserInfo(const QString& caption);
 OwnerDetails ShowUserInfoOfRow(qint64 rowId);
 
 // The floor list entries of one slot: "n层" for set positions up to the top floor, then "-m层"
-// for the positions above it, in position order; nothing for an empty mask.
+// for the positions above it, in position order; nothing for an empty mask. A top floor outside
+// 0..255 counts as 0 (floorCountOf).
 QStringList floorListing(const QString& floorBits, int topFloor);
 
 // The owner list ("卡号", "姓名", "住址" per row, in table order) and the next card number: the

@@ -38,7 +38,7 @@ std::optional<QString> controllerDigits(const QString& elevatorName)
     const QString number = row->value(u"ControlNo");
     if (number.isEmpty())
         return std::nullopt;
-    return IntStrToHex(number, 2);
+    return hexByte(CardControllerByte(number, elevatorName));
 }
 
 // The expiry date bytes (day, month, two-digit year) or FB FB FB.
@@ -157,6 +157,15 @@ QString BuildStorageBlock(const Tuserinfo& info, const SlotControllers& controll
         }
     });
     return text;
+}
+
+void CheckUserCardValues(const Tuserinfo& info)
+{
+    Tiniinfo settings;
+    GetIniInfo(settings);
+    const CardSettings checked = CheckCardSettings(settings);
+    TCinfo scratch;
+    BuildUserCardTexts(settings, info, scratch, checked.check);
 }
 
 int MakeUserCardData(const Tiniinfo& settings, const Tuserinfo& info, TCinfo& image, OperationView& view)

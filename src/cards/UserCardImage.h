@@ -23,7 +23,8 @@ using SlotControllers = std::array<std::optional<QString>, 8>;
 // Texts 0 to 12 of the owner card image from the settings and the owner. Looks up each slot's
 // controller number in controlinfo; raises ConvertError on a text that does not convert or a
 // number that does not fit its field (card number, use count; a controller number keeps its low
-// byte, as the cards in use carry it). Writes nothing to the database.
+// byte, as the cards in use carry it, but a negative one or one that would read as a free slot is
+// refused: CardControllerByte). Writes nothing to the database.
 SlotControllers BuildUserCardTexts(const Tiniinfo& settings, const Tuserinfo& info, TCinfo& image,
                                    const CardCheckConstants& check);
 
@@ -39,6 +40,13 @@ QString StorageAddress(const QString& elevatorName, const QString& cardId);
 // Text 13: the storage address of each slot with a controller, "FFFF" for the others. All rows
 // of one card are written in one transaction.
 QString BuildStorageBlock(const Tuserinfo& info, const SlotControllers& controllers, const QString& cardId);
+
+// Converts and checks everything the owner card of info needs, as MakeUserCardData does before
+// it opens the port: the card settings (GetIniInfo, CheckCardSettings), then every value of the
+// image, the numbers of the slots' elevators included. Raises ConvertError naming the first wrong
+// one; opens no port and writes no row. The owner dialogs run it before they store an owner whose
+// card they are about to write, so that a card that cannot be made leaves no row behind.
+void CheckUserCardValues(const Tuserinfo& info);
 
 // Builds the whole owner card image: texts 0 to 12, then (after the settling pause) asks the
 // reader for the card's serial number and fills text 13. Returns crOk, or crPortError / crNoCard

@@ -6,6 +6,7 @@
 #include "CardLayout.h"
 #include "Conversions.h"
 #include "DataModule.h"
+#include "ElevatorSlots.h"
 #include "HexConvert.h"
 
 #include <optional>
@@ -108,7 +109,7 @@ QString floorLine(const QString& mask, const Record& elevator)
             if (bits[m] != u'1')
                 continue;
             if (!top)
-                top = strToInt(elevator.value(u"顶层楼层"));
+                top = floorCountOf(strToInt(elevator.value(u"顶层楼层")));
             const int p = 8 * k + m + 1;
             line += p <= *top ? u' ' + QString::number(p) + u'层' : QStringLiteral(" -") + QString::number(p - *top) + u'层';
         }

@@ -9,5 +9,5 @@ class CardDecoderHost;
 // brings the owner list up to date. While the dialog is open for a card whose copied-card mark
 // is set, CopiedCardFlag is -1; it is 0 again when the dialog has closed or anything failed.
 // A floor bit of an elevator whose top floor is not a whole number raises ConvertError: the lines
-// so far stay and no dialog opens.
+// so far stay and no dialog opens. A top floor outside 0..255 counts as 0 (floorCountOf).
 void ShowUserCard(const TCinfo& card, CardDecoderHost& host);

@@ -216,7 +216,7 @@ void TAyzinfoForm::spSkinButton9Click()
         m_main.spsm1.MessageDlg(QStringLiteral("请选择一部电梯"), Hint, MsgType::Information, mbOK);
 }
 
-bool TAyzinfoForm::SaveUser()
+bool TAyzinfoForm::SaveUser(bool forCard)
 {
     // The number was checked on page 1; another owner may have taken it since.
     if (refuseCardNo(m_main.spsm1, Yzicno->text()))
@@ -231,6 +231,8 @@ bool TAyzinfoForm::SaveUser()
     o.cardNo = plainCardNo(Yzicno->text());
     o.pinOn = devpassctr->isChecked();
     o.pin = pin;
+    if (forCard)
+        CheckNewOwnerCard(o, lsdev);
     showNewOwner(m_main, SaveNewOwner(o, lsdev));
     m_main.spsm1.MessageDlg(QStringLiteral("保存用户信息成功!"), Hint, MsgType::Information, mbOK);
     return true;
@@ -248,7 +250,7 @@ void TAyzinfoForm::spSkinButton4Click()
         m_main.spsm1.MessageDlg(QStringLiteral("请为用户添加可用电梯!"), Hint, MsgType::Information, mbOK);
         return;
     }
-    if (!SaveUser())
+    if (!SaveUser(true))
         return;
     MainCardHost host(m_main);
     MakeUserCard(host, plainCardNo(Yzicno->text()));

@@ -32,7 +32,8 @@ public:
     void spSkinButton5Click(); // 保存
     void spSkinButton4Click(); // 写卡
     // Stores the new owner; false when a check refused it (nothing stored, the message shown).
-    bool SaveUser();
+    // forCard: a value its card cannot carry raises ConvertError before anything is stored.
+    bool SaveUser(bool forCard = false);
     void yxcountMouseDown(); // a press in yxcount clears the hint of Yzicno
     // Bound to no control: for the elevator selected in kzqListView it would preset the floor
     // ticks from a table nothing fills (so none) and show the floor selection.

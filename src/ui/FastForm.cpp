@@ -108,7 +108,7 @@ void TfastForm::FormShow()
     yxdate->setDate(Clock::current().now().date());
 }
 
-bool TfastForm::SaveUser()
+bool TfastForm::SaveUser(bool forCard)
 {
     if (refuseCardNo(m_main.spsm1, Yzicno->text()))
         return false;
@@ -128,8 +128,9 @@ bool TfastForm::SaveUser()
     if (!name.isEmpty()) {
         TDeviceinfo lift;
         GetDeviceInfo(name, lift);
-        top = strToInt(lift.ding);
-        o.elevator = {name, lift.conno, QString::number(strToInt(lift.dixia)), QString::number(top)};
+        top = floorCountOf(strToInt(lift.ding));
+        const int under = floorCountOf(strToInt(lift.dixia));
+        o.elevator = {name, lift.conno, QString::number(under), QString::number(top)};
     }
     const auto mask = fastFloorMask(boxes, top);
     if (!mask) {
@@ -138,6 +139,8 @@ bool TfastForm::SaveUser()
         return false;
     }
     o.floorMask = *mask;
+    if (forCard)
+        CheckFastOwnerCard(o);
     fastlsdev.devname[0] = name;
     fastlsdev.devlc[0] = *mask;
     showNewOwner(m_main, SaveFastOwner(o));
@@ -151,7 +154,7 @@ void TfastForm::spSkinButton12Click()
         m_main.spsm1.MessageDlg(QStringLiteral("请为用户添加可用电梯!"), Hint, MsgType::Information, mbOK);
         return;
     }
-    if (!SaveUser())
+    if (!SaveUser(true))
         return;
     MainCardHost host(m_main);
     if (MakeUserCardFast(host, plainCardNo(Yzicno->text())).end != CardFlowEnd::EmptyNumber)

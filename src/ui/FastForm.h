@@ -27,7 +27,9 @@ public:
     void spSkinButton10Click(); // 保存
     void spSkinButton1Click();  // 取消
     // Stores the new owner; false when a check refused it (nothing stored, the message shown).
-    bool SaveUser();
+    // forCard: the owner's card is made next, so a value the card cannot carry raises
+    // ConvertError before anything is stored.
+    bool SaveUser(bool forCard = false);
     // Bound to no control: would empty Yzicno while it shows its hint.
     void yxcountMouseDown();
 

@@ -102,8 +102,8 @@ void TfloorsetForm::showFloorsOfSelected()
     const QList<QTreeWidgetItem*> selected = devinfolist->selectedItems();
     if (selected.isEmpty())
         return;
-    const int under = strToInt(selected.first()->text(ColUnder));
-    const int top = strToInt(selected.first()->text(ColTop));
+    const int under = floorCountOf(strToInt(selected.first()->text(ColUnder)));
+    const int top = floorCountOf(strToInt(selected.first()->text(ColTop)));
     FloorItemList::fill(*lc, top, under);
 }
 
@@ -127,8 +127,8 @@ void TfloorsetForm::spSkinButton1Click()
         return;
     }
     const QTreeWidgetItem& lift = *selected.first();
-    const int top = strToInt(lift.text(ColTop));
-    const int under = strToInt(lift.text(ColUnder));
+    const int top = floorCountOf(strToInt(lift.text(ColTop)));
+    const int under = floorCountOf(strToInt(lift.text(ColUnder)));
     std::vector<int> ticked;
     const int listed = std::min({top + under, int(lc->count()), FloorMaskItems});
     for (int k = 0; k < listed; ++k)

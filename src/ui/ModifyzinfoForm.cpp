@@ -231,7 +231,7 @@ bool TModifyzinfoForm::hasElevator()
     return false;
 }
 
-bool TModifyzinfoForm::SaveM()
+bool TModifyzinfoForm::SaveM(bool forCard)
 {
     if (m_rowId < 0) {
         m_main.spsm1.MessageDlg(QStringLiteral("未找到此用户信息，无法保存!"), Hint, MsgType::Information, mbOK);
@@ -242,6 +242,8 @@ bool TModifyzinfoForm::SaveM()
         m_main.spsm1.MessageDlg(*refusal, QStringLiteral("警告"), MsgType::Warning, mbOK);
         return false;
     }
+    if (forCard)
+        CheckOwnerEditCard(m_rowId, owner, lsdev);
     if (!SaveOwnerEdit(m_rowId, owner, lsdev)) {
         m_main.spsm1.MessageDlg(QStringLiteral("未找到此用户信息，无法保存!"), Hint, MsgType::Information, mbOK);
         return false;
@@ -261,6 +263,6 @@ void TModifyzinfoForm::spSkinButton3Click()
 {
     // A failure inside either step goes to the error guard, so the operator learns whether a card
     // was written.
-    if (hasElevator() && SaveM())
+    if (hasElevator() && SaveM(true))
         MakeUserCardOfRow(m_host, m_rowId); // the row just saved, even beside a twin number
 }

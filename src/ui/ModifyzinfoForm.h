@@ -37,7 +37,8 @@ public:
     void spSkinButton3Click(); // 写卡
     // Stores the controls and lsdev into the owner row and closes; false when it refused (a limit
     // no card can carry, or no owner row to store into) and nothing was stored.
-    bool SaveM();
+    // forCard: a value the owner's card cannot carry raises ConvertError before anything is stored.
+    bool SaveM(bool forCard = false);
 
     QTabWidget* spSkinPageControl3;
     // Page 1 用户信息

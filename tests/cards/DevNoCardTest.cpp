@@ -41,7 +41,7 @@ TEST(DevNoCardData, BuildsEveryByte)
     } cases[] = {
         {"1", "3", off, "0001FFFE010305010578FFFFFFFFFFFF"},
         {"1", "3", on, "0001FFFE010305010578" "10021A050E1E"}, // a Friday; seconds are not stored
-        {"1", "300", off, "0001FFFE012C05010578FFFFFFFFFFFF"}, // values keep their low byte
+        {"1", "300", off, "0001FFFE012C05010578FFFFFFFFFFFF"}, // the controller number keeps its low byte
         {"1", "256", off, "0001FFFE010005010578FFFFFFFFFFFF"},
         {"4660", "3", off, "1234FFFE010305010578FFFFFFFFFFFF"}, // community high byte first
         {"1", "3", {true, QStringLiteral("2021/01/03"), QStringLiteral("00:05:59")},
@@ -89,6 +89,61 @@ TEST(DevNoCardData, RefusesValuesThatAreNotNumbersAndLeavesTheImage)
     }
 }
 
+// Stored values that do not fit their byte (rows written elsewhere). Only the controller number
+// keeps its low byte above 255; below 0, or with the low byte FF (an owner card's free slot), it
+// is refused as well.
+struct UnfitValue {
+    const char* field;
+    QString TDeviceinfo::*member;
+    const char* value;
+};
+
+const UnfitValue unfitValues[] = {
+    {"授权楼层开放时间", &TDeviceinfo::Con_sxtime, "300"},
+    {"授权楼层开放时间", &TDeviceinfo::Con_sxtime, "256"},
+    {"自动选层按下时间", &TDeviceinfo::Con_dxtime, "-1"},
+    {"主继电器导通时间", &TDeviceinfo::Con_kzqtime, "65536"},
+    {"访客联动等待时间", &TDeviceinfo::Con_fkldtime, "-1"},
+    {"地下楼层", &TDeviceinfo::dixia, "-5"},
+    {"顶层楼层", &TDeviceinfo::ding, "300"},
+    {"顶层楼层", &TDeviceinfo::ding, "-2147483648"},
+    {"公共楼层", &TDeviceinfo::gg, "256"},
+    {"电梯编号", &TDeviceinfo::conno, "-1"},
+    {"电梯编号", &TDeviceinfo::conno, "-256"},
+    {"电梯编号", &TDeviceinfo::conno, "255"},
+    {"电梯编号", &TDeviceinfo::conno, "511"},
+};
+
+TEST(DevNoCardData, RefusesEveryValueThatDoesNotFitItsByteNamingElevatorAndField)
+{
+    for (const UnfitValue& c : unfitValues) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        TDeviceinfo d = elevator(QStringLiteral("3"));
+        d.*c.member = QString::fromLatin1(c.value);
+        TCinfo image;
+        try {
+            MakeDevNoCardData(community(QStringLiteral("1")), d, image, {});
+            ADD_FAILURE() << "accepted";
+        } catch (const ConvertError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.contains(QStringLiteral("电梯“1号梯”的%1“%2”无效")
+                                             .arg(QString::fromUtf8(c.field), QString::fromLatin1(c.value))))
+                << message.toStdString();
+        }
+        EXPECT_TRUE(image.cinfo[0].isEmpty() && image.cinfo[1].isEmpty());
+    }
+    // The largest values that fit are written as they are.
+    TDeviceinfo d = elevator(QStringLiteral("254"));
+    for (QString TDeviceinfo::*v : {&TDeviceinfo::Con_sxtime, &TDeviceinfo::Con_dxtime, &TDeviceinfo::Con_kzqtime,
+                                    &TDeviceinfo::Con_fkldtime, &TDeviceinfo::dixia, &TDeviceinfo::ding,
+                                    &TDeviceinfo::gg})
+        d.*v = QStringLiteral("255");
+    TCinfo image;
+    MakeDevNoCardData(community(QStringLiteral("1")), d, image, {});
+    EXPECT_EQ(image.cinfo[0], QStringLiteral("0001FFFE01FEFFFFFFFFFFFFFFFFFFFF"));
+    EXPECT_EQ(image.cinfo[1], QString(32, u'F'));
+}
+
 TEST(DevNoCardReadBack, ShowsControllerAndTimes)
 {
     TCinfo card;
@@ -120,6 +175,19 @@ TEST(DevNoCardFlow, AValueThatIsNotANumberStopsBeforeThePortOpens)
     EXPECT_EQ(host.progress, 0); // every flow ends with the bar at 0, a failing one too
     EXPECT_TRUE(sim.received().empty());
     EXPECT_TRUE(host.scripted.shown().isEmpty());
+
+    // A value that does not fit its byte stops the flow the same way: nothing reaches the line.
+    for (const UnfitValue& c : unfitValues) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        const auto unfit = [&] {
+            TDeviceinfo d = elevator(QStringLiteral("3"));
+            d.*c.member = QString::fromLatin1(c.value);
+            return d;
+        };
+        EXPECT_THROW(MakeDevNoCard(host, unfit, {}), ConvertError);
+        EXPECT_TRUE(sim.received().empty());
+        EXPECT_TRUE(host.scripted.shown().isEmpty());
+    }
 }
 
 } // namespace

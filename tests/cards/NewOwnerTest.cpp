@@ -2,6 +2,7 @@
 // texts of the floor selection and of the fast issue, and the stored rows.
 #include "NewOwner.h"
 #include "CardsFixture.h"
+#include <climits>
 #include "OwnerRecords.h"
 #include "RegionalFormat.h"
 
@@ -89,6 +90,10 @@ TEST_F(NewOwnerTest, FloorItemsAndTheirCharacters)
 {
     EXPECT_EQ(floorItemTexts(3, 2), (QStringList{"1层", "2层", "3层", "-1层", "-2层"}));
     EXPECT_EQ(floorItemTexts(10, 2).at(10), QStringLiteral("-1层"));
+    // Counts outside a card byte give no items (a huge count would never end).
+    EXPECT_EQ(floorItemTexts(INT_MAX, 2), (QStringList{"-1层", "-2层"}));
+    EXPECT_EQ(floorItemTexts(2, INT_MIN), (QStringList{"1层", "2层"}));
+    EXPECT_EQ(floorItemTexts(255, 256).size(), 255);
     const struct {
         std::vector<int> items;
         QString mask;

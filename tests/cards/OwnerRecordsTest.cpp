@@ -1,5 +1,6 @@
 // Owner rows: one owner as a record, the detail pane's texts, the list and the number proposal.
 #include "CardsFixture.h"
+#include <climits>
 #include "NewDatabase.h"
 #include "OwnerRecords.h"
 
@@ -142,6 +143,10 @@ TEST(FloorListing, UndergroundFloorsAfterTheTopFloor)
     EXPECT_EQ(floorListing(floorText({63}), 56), QStringList{"-8层"});
     EXPECT_TRUE(floorListing(QString(), 20).isEmpty());
     EXPECT_TRUE(floorListing(QString(64, u'0'), 20).isEmpty());
+    // A top floor outside a card byte counts as 0: no overflow, no "-6层" for -5.
+    for (int top : {-5, -1, 256, INT_MIN, INT_MAX})
+        EXPECT_EQ(floorListing(floorText({0, 1}), top), (QStringList{"-1层", "-2层"})) << top;
+    EXPECT_EQ(floorListing(floorText({0, 63}), 255), (QStringList{"1层", "64层"}));
 }
 
 TEST_F(OwnerRecordsTest, LoadUserListListsRowsAndProposesTheNextNumber)

@@ -162,8 +162,16 @@ TEST_F(UserCardImageTest, TextsThatDoNotConvertOrDoNotFitStopTheBuild)
         [](Tuserinfo& u) { u.Userpass = "12a4"; },
         [](Tuserinfo& u) { u.CardNo = "12a"; },
         [](Tuserinfo& u) { u.Ucname[0] = "Bad"; },
+        // A controller number keeps its low byte above 255, but never becomes FF, the free-slot
+        // mark: the owner could ride nowhere.
+        [](Tuserinfo& u) { u.Ucname[1] = "Negative"; },
+        [](Tuserinfo& u) { u.Ucname[7] = "FreeMark"; },
+        [](Tuserinfo& u) { u.Ucname[2] = "FreeMarkAbove"; },
     };
     addElevator(QStringLiteral("Bad"), QStringLiteral("x1"));
+    addElevator(QStringLiteral("Negative"), QStringLiteral("-1"));
+    addElevator(QStringLiteral("FreeMark"), QStringLiteral("255"));
+    addElevator(QStringLiteral("FreeMarkAbove"), QStringLiteral("511"));
     for (size_t i = 0; i < std::size(faults); ++i) {
         Tuserinfo u = plainOwner();
         faults[i](u);
@@ -280,6 +288,7 @@ TEST_F(UserCardReaderTest, CardAnsweringTheSecondRequestIsAccepted)
 TEST_F(UserCardReaderTest, EveryConversionComesBeforeThePortAndTheRows)
 {
     sim.insertCard(SimCard{});
+    addElevator(QStringLiteral("Negative"), QStringLiteral("-1"));
     struct Case {
         const char* name;
         std::function<void(Tiniinfo&, Tuserinfo&)> change;
@@ -287,6 +296,7 @@ TEST_F(UserCardReaderTest, EveryConversionComesBeforeThePortAndTheRows)
     const Case cases[] = {
         {"ride PIN", [](Tiniinfo&, Tuserinfo& u) { u.Userpass = "1"; }},
         {"card number past 65535", [](Tiniinfo&, Tuserinfo& u) { u.CardNo = "70000"; }},
+        {"negative controller number", [](Tiniinfo&, Tuserinfo& u) { u.Ucname[1] = "Negative"; }},
         {"port", [](Tiniinfo& s, Tuserinfo&) { s.ComPort = "COMx"; }},
         {"first sector", [](Tiniinfo& s, Tuserinfo&) { s.sSec = "a"; }},
         {"empty range", [](Tiniinfo& s, Tuserinfo&) { s.sSec = "3"; s.eSec = "2"; }},

@@ -185,4 +185,31 @@ TEST_F(UserCardReadBackTest, TopFloorThatIsNotANumberEndsTheReadBackBeforeTheDia
     EXPECT_EQ(CopiedCardFlag, 0);
 }
 
+TEST_F(UserCardReadBackTest, TopFloorOutsideACardByteCountsAsZero)
+{
+    addOwner({{"卡号", "5"}});
+    const struct {
+        const char* top;
+        const char* line;
+    } cases[] = {
+        {"-2147483648", "可用楼层： -1层 -2层 -64层"}, // no overflow
+        {"-5", "可用楼层： -1层 -2层 -64层"},          // not "-6层 -7层"
+        {"256", "可用楼层： -1层 -2层 -64层"},
+        {"2147483647", "可用楼层： -1层 -2层 -64层"},
+        {"255", "可用楼层： 1层 2层 64层"},
+        {"0", "可用楼层： -1层 -2层 -64层"},
+        {"1", "可用楼层： 1层 -1层 -63层"},
+    };
+    for (const auto& c : cases) {
+        DM4->execute(QStringLiteral("delete from controlinfo"));
+        testrows::addElevator(QStringLiteral("X"), QStringLiteral("3"), QString::fromLatin1(c.top));
+        TCinfo card = ownerCard(QStringLiteral("0005"), QStringLiteral("03FF"));
+        card.cinfo[4] = QStringLiteral("03") + QString(12, u'0') + QStringLiteral("80") + QString(4, u'0') +
+                        QString(12, u'F'); // positions 1, 2 and 64
+        const QStringList got = lines(card);
+        EXPECT_TRUE(got.contains(QString::fromUtf8(c.line))) << c.top << ": " << got.join(u'|').toStdString();
+        EXPECT_TRUE(got.contains(QStringLiteral("[dialog 5 flag 0]"))) << c.top;
+    }
+}
+
 } // namespace

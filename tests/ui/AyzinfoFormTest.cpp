@@ -332,4 +332,38 @@ TEST_F(AyzinfoFormTest, TabLeavesTheNotesOfEveryDialog)
     }
 }
 
+TEST_F(AyzinfoFormTest, WriteCardWithAValueTheCardCannotCarryStoresNothing)
+{
+    CardReaderSim sim;
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+    sim.insertCard(SimCard{});
+    addElevator("A", "-1", QStringLiteral("20"), QStringLiteral("2")); // a row written elsewhere
+    open();
+    addOwnerVia([&](TAyzinfoForm& w) {
+        w.YzName->setText(QStringLiteral("李四"));
+        w.spSkinButton2->click();
+        chooseFloors(QStringLiteral("A"), {0});
+        w.spSkinButton7->click();
+        const qsizetype errorsBefore = messages.errors().size();
+        w.spSkinButton4->click();
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(messages.errors().size(), errorsBefore + 1);
+        EXPECT_TRUE(messages.errors().last().contains(QStringLiteral("电梯“A”的电梯编号“-1”")))
+            << messages.errors().last().toStdString();
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(DM4->yuserADO.recordCount(), 0);
+        EXPECT_TRUE(sim.received().empty());
+
+        DM4->devADO.editFirst([](Record& r) { r.setValue(u"ControlNo", QStringLiteral("5")); });
+        w.spSkinButton4->click();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(messages.errors().size(), errorsBefore + 1);
+    });
+    EXPECT_EQ(messages.texts(), (QStringList{"保存用户信息成功!", "制作成功！"}));
+    EXPECT_EQ(DM4->yuserADO.recordCount(), 1);
+    const auto card = sim.card();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->blocks[4][5], 0x05);
+}
+
 } // namespace

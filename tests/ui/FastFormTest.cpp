@@ -167,4 +167,49 @@ TEST_F(FastFormTest, WriteCardStoresTheOwnerAndWritesItsCard)
     EXPECT_EQ(main->spSkinListViewYZ->items().row(0).first(), QStringLiteral("1"));
 }
 
+TEST_F(FastFormTest, WriteCardWithAValueTheCardCannotCarryStoresNothingAndCanBeFinishedLater)
+{
+    CardReaderSim sim;
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+    sim.insertCard(SimCard{});
+    addElevator("T", "6", QStringLiteral("30"), QStringLiteral("2"));
+    open();
+    const auto setNumber = [](const QString& number) {
+        DM4->devADO.editFirst([&](Record& r) { r.setValue(u"ControlNo", number); });
+    };
+    // Elevator numbers only rows written elsewhere hold: not a number, negative, the free-slot mark.
+    int owners = 0;
+    for (const QString number : {"abc", "-1", "255", "511"}) {
+        SCOPED_TRACE(number.toStdString());
+        setNumber(number);
+        messages.clear();
+        sim.clearReceived();
+        fastIssue([&](TfastForm& f) {
+            f.YzName->setText(QStringLiteral("钱七"));
+            floors(f, QStringLiteral("1"), {}, {});
+            const qsizetype errorsBefore = messages.errors().size();
+            f.spSkinButton12->click();
+            EXPECT_TRUE(f.isVisible());
+            ASSERT_EQ(messages.errors().size(), errorsBefore + 1);
+            EXPECT_TRUE(messages.errors().last().contains(QStringLiteral("电梯“T”的电梯编号“%1”").arg(number)))
+                << messages.errors().last().toStdString();
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(DM4->yuserADO.recordCount(), owners);
+            EXPECT_TRUE(sim.received().empty());
+
+            // Once the elevator is mended the same dialog finishes: its number was never taken.
+            setNumber(QStringLiteral("6"));
+            messages.clear();
+            f.spSkinButton12->click();
+            EXPECT_FALSE(f.isVisible());
+            EXPECT_EQ(messages.errors().size(), errorsBefore + 1) << messages.errors().last().toStdString();
+        });
+        EXPECT_EQ(messages.texts(), (QStringList{"保存用户信息成功!", "制作成功！"}));
+        EXPECT_EQ(DM4->yuserADO.recordCount(), ++owners);
+        const auto card = sim.card();
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->blocks[4][5], 0x06);
+    }
+}
+
 } // namespace

@@ -272,7 +272,8 @@ TEST_F(ModifyzinfoFormTest, WithoutARowTheFieldsAreEmptyAndNothingIsStored)
 TEST_F(ModifyzinfoFormTest, OldRowsKeepEverySlotAndNothingOfTheOwnerBefore)
 {
     // Owner 1 uses all eight slots; owner 2 is a row from before the floor-count columns: slot 2
-    // has no counts, slot 4 names an elevator that no longer exists.
+    // has no top floor and an underground count no card byte holds, slot 4 names an elevator that
+    // no longer exists.
     QMap<QString, QString> full{{"卡号", "1"}};
     for (int n = 1; n <= 8; ++n) {
         full.insert(QStringLiteral("kzqname%1").arg(n), QStringLiteral("A"));
@@ -283,7 +284,7 @@ TEST_F(ModifyzinfoFormTest, OldRowsKeepEverySlotAndNothingOfTheOwnerBefore)
     testrows::addOwner(full);
     testrows::addOwner({{"卡号", "2"}, {"kzqname1", "A"}, {"lc1", floorText({0})}, {"顶层楼层1", "10"},
                         {"地下楼层1", "2"}, {"kzqname2", "B"}, {"kzqno2", "6"}, {"lc2", floorText({3})},
-                        {"顶层楼层2", ""}, {"kzqname3", "A"}, {"lc3", floorText({4})}, {"顶层楼层3", "10"},
+                        {"顶层楼层2", ""}, {"地下楼层2", "-5"}, {"kzqname3", "A"}, {"lc3", floorText({4})}, {"顶层楼层3", "10"},
                         {"地下楼层3", "2"}, {"kzqname4", "Gone"}, {"lc4", floorText({5})}});
     open();
     edit(QStringLiteral("1")).close();
@@ -390,16 +391,30 @@ TEST_F(ModifyzinfoFormTest, WriteCardSavesThenWritesAndReportsAFailure)
     EXPECT_EQ(block(0)[4], 0x02);
     EXPECT_EQ(DM4->RecordADO.findFirst()->value(u"姓名"), QStringLiteral("李四四"));
 
-    // A card operation that fails inside reaches the error box: the operator knows no card was
-    // written, and the saved row stays saved.
+    // A card that cannot be made reaches the error box before anything is saved: the operator
+    // knows no card was written, and the row keeps what it had.
     DM4->SyssetADO.editFirst([](Record& r) { r.setValue(u"sSec", QStringLiteral("x")); });
     messages.clear();
     edit(QStringLiteral("258"));
     d.YzName->setText(QStringLiteral("李五"));
     d.spSkinButton3->click();
-    EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
     EXPECT_EQ(messages.errors().size(), 1);
-    EXPECT_EQ(cell(QStringLiteral("258"), QStringLiteral("姓名")), QStringLiteral("李五"));
+    EXPECT_EQ(cell(QStringLiteral("258"), QStringLiteral("姓名")), QStringLiteral("李四四"));
+    EXPECT_EQ(DM4->RecordADO.recordCount(), 1);
+
+    // The same for an elevator value the card cannot carry.
+    DM4->SyssetADO.editFirst([](Record& r) { r.setValue(u"sSec", QStringLiteral("1")); });
+    DM4->devADO.editFirst([](Record& r) { r.setValue(u"ControlNo", QStringLiteral("abc")); });
+    edit(QStringLiteral("258"));
+    d.YzName->setText(QStringLiteral("李五"));
+    d.spSkinButton3->click();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+    ASSERT_EQ(messages.errors().size(), 2);
+    EXPECT_TRUE(messages.errors().last().contains(QStringLiteral("电梯“A”的电梯编号“abc”")))
+        << messages.errors().last().toStdString();
+    EXPECT_EQ(cell(QStringLiteral("258"), QStringLiteral("姓名")), QStringLiteral("李四四"));
     EXPECT_EQ(DM4->RecordADO.recordCount(), 1);
 }
 

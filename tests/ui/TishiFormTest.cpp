@@ -10,6 +10,8 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 using namespace cardwindow;
@@ -68,6 +70,26 @@ TEST_F(TishiFormTest, ClockBoxesResultsAndFailures)
     EXPECT_EQ(messages.errors().size(), 2);
     EXPECT_EQ(cardRequests(), requests);
     EXPECT_TRUE(tishi().isVisible());
+    // Values that do not fit their card byte (rows written elsewhere) are refused the same way,
+    // not wrapped into another number.
+    const std::function<void(TDeviceinfo&)> unfit[] = {
+        [](TDeviceinfo& d) { d.Con_sxtime = "300"; },
+        [](TDeviceinfo& d) { d.Con_fkldtime = "-1"; },
+        [](TDeviceinfo& d) { d.ding = "300"; },
+        [](TDeviceinfo& d) { d.conno = "-1"; },
+    };
+    for (size_t i = 0; i < std::size(unfit); ++i) {
+        TDeviceinfo d = elevator();
+        d.ConName = QStringLiteral("旧梯%1").arg(i); // stored as it is, the way a row written elsewhere is
+        unfit[i](d);
+        selectElevator(d);
+        tishi().spSkinButton1->click();
+        EXPECT_EQ(messages.errors().size(), qsizetype(3 + i)) << i;
+        EXPECT_TRUE(messages.errors().last().startsWith(QStringLiteral("电梯“旧梯%1”的").arg(i))) << i;
+        EXPECT_EQ(cardRequests(), requests) << i;
+        EXPECT_TRUE(tishi().isVisible()) << i;
+    }
+    EXPECT_TRUE(messages.shown().isEmpty());
 
     // No reader behind the port.
     LocalConfig::setValue(QStringLiteral("ports/COM1"), QStringLiteral("/nonexistent/tty"));
