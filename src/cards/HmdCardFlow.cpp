@@ -31,7 +31,7 @@ int runHmdFlow(CardFlowHost& host, const HmdElevator& elevator, const std::vecto
     CardFlowSteps steps;
     steps.buildAndWrite = [&](const Tiniinfo& settings) -> int {
         TCinfo image;
-        MakeHmdCardData(settings, elevator.controlNo, cardNumbers(blacklist), image);
+        MakeHmdCardData(settings, elevator.controlNo, elevator.controlName, cardNumbers(blacklist), image);
         return WriteICCard(settings, image, host.operationView());
     };
     steps.addRecord = store; // runs only after the card was written

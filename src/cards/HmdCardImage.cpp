@@ -29,12 +29,15 @@ constexpr int NumberTextLength = NumberBlocks * BlockDigits + 1;   // 353, likew
 
 // The header text: community number, card number and type, for type 06 the elevator number,
 // then F up to 33 digits.
-QString headerText(const Tiniinfo& settings, int cardNo, CardType type, const QString* controlNo)
+QString headerText(const Tiniinfo& settings, int cardNo, CardType type, const QString* controlNo,
+                   const QString& elevatorName = {})
 {
     CardFieldValue(settings.xiaoquno, 2, QStringLiteral("小区编号"));
     QString text = CardHeader(settings.xiaoquno, QString::number(cardNo), type);
+    // The same controller byte as the elevator's own cards carry; a negative number or one whose
+    // low byte is FF would name no elevator.
     if (controlNo)
-        text += IntStrToHex(*controlNo, 2);
+        text += ByteToHex(CardControllerByte(*controlNo, elevatorName));
     return text.leftJustified(HeaderTextLength, u'F');
 }
 
@@ -75,9 +78,10 @@ int BlacklistCardCapacity(BlacklistCard kind, const SectorRange& sectors)
     return std::min(NumberBlocks, written - header - 1) * NumbersPerBlock;
 }
 
-void MakeHmdCardData(const Tiniinfo& settings, const QString& controlNo, const QStringList& cardNos, TCinfo& image)
+void MakeHmdCardData(const Tiniinfo& settings, const QString& controlNo, const QString& elevatorName,
+                     const QStringList& cardNos, TCinfo& image)
 {
-    const QString header = headerText(settings, CardNumbers::HmdCard, ctHmd, &controlNo);
+    const QString header = headerText(settings, CardNumbers::HmdCard, ctHmd, &controlNo, elevatorName);
     const int at = headerTextOf(BlacklistCard::Owner);
     fillNumbers(cardNos, image, at + 1);
     image.cinfo[size_t(at)] = header;

@@ -30,14 +30,16 @@ int BlacklistCardCapacity(BlacklistCard kind, const SectorRange& sectors);
 // Texts 0-11 of the owner blacklist card: the header with the elevator's number (controlNo, low 8
 // bits kept) and the card numbers in list order (the first 88; places without a number FF FF, an
 // empty list leaves blocks 1-11 empty). Raises ConvertError before anything is written when the
-// community number, controlNo or a card number is not a decimal number, or a card number lies
-// outside 0-65534: 65535 would be written as FF FF, the mark of an empty place, and vanish.
-void MakeHmdCardData(const Tiniinfo& settings, const QString& controlNo, const QStringList& cardNos, TCinfo& image);
+// community number or a card number is not a decimal number, a card number lies outside 0-65534
+// (65535 would be written as FF FF, the mark of an empty place, and vanish), or controlNo is not a
+// controller number the cards can carry (CardControllerByte; elevatorName names it in the message).
+void MakeHmdCardData(const Tiniinfo& settings, const QString& controlNo, const QString& elevatorName,
+                     const QStringList& cardNos, TCinfo& image);
 // The whitelist flow's name for the same image.
-inline void MakeHmdCardData2(const Tiniinfo& settings, const QString& controlNo, const QStringList& cardNos,
-                             TCinfo& image)
+inline void MakeHmdCardData2(const Tiniinfo& settings, const QString& controlNo, const QString& elevatorName,
+                             const QStringList& cardNos, TCinfo& image)
 {
-    MakeHmdCardData(settings, controlNo, cardNos, image);
+    MakeHmdCardData(settings, controlNo, elevatorName, cardNos, image);
 }
 
 // Texts 0-11 of the property-staff blacklist card for WriteICCard.

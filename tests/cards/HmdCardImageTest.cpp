@@ -34,7 +34,7 @@ TEST(HmdCardImage, NumbersFillElevenBlocksInListOrder)
     };
     for (const auto& c : cases) {
         TCinfo image;
-        MakeHmdCardData(settings(), QStringLiteral("3"), numbers(1001, c.count), image);
+        MakeHmdCardData(settings(), QStringLiteral("3"), QStringLiteral("1号梯"), numbers(1001, c.count), image);
         EXPECT_EQ(image.cinfo[1], hex4(1001) + hex4(1002) + hex4(1003) + hex4(1004) + hex4(1005) + hex4(1006) +
                                       hex4(1007) + hex4(1008))
             << c.count;
@@ -46,7 +46,7 @@ TEST(HmdCardImage, NumbersFillElevenBlocksInListOrder)
 TEST(HmdCardImage, HeadersOfBothTypes)
 {
     TCinfo owner;
-    MakeHmdCardData(settings(), QStringLiteral("300"), {QStringLiteral("5")}, owner);
+    MakeHmdCardData(settings(), QStringLiteral("300"), QStringLiteral("1号梯"), {QStringLiteral("5")}, owner);
     // Community 0001, card FFA4, type 06, elevator 300 -> 2C (low byte), F to 33 digits.
     EXPECT_EQ(owner.cinfo[0], QStringLiteral("0001FFA4062C") + QString(21, u'F'));
     EXPECT_EQ(owner.cinfo[1], QStringLiteral("0005") + QString(28, u'F'));
@@ -72,7 +72,7 @@ TEST(HmdCardImage, CpuVariantMovesTheTextsOnByOneRecord)
 TEST(HmdCardImage, EmptyListLeavesTheNumberBlocksEmpty)
 {
     TCinfo image;
-    MakeHmdCardData(settings(), QStringLiteral("1"), {}, image);
+    MakeHmdCardData(settings(), QStringLiteral("1"), QStringLiteral("1号梯"), {}, image);
     for (int k = 1; k <= 11; ++k)
         EXPECT_TRUE(image.cinfo[size_t(k)].isEmpty()) << k;
     // On the card an empty text is sixteen zero bytes.
@@ -88,12 +88,14 @@ TEST(HmdCardImage, ValuesThatAreNotCardNumbersAreRefused)
     } cases[] = {
         {"x", "1", "5"}, {"65536", "1", "5"}, {"1", "", "5"}, {"1", "A1", "5"}, {"1", "1", ""},
         {"1", "1", "12a"}, {"1", "1", "65536"}, {"1", "1", "-1"}, {"1", "1", " 5"},
+        // FF in the header would name no elevator, as on the owner cards.
+        {"1", "-1", "5"}, {"1", "255", "5"}, {"1", "511", "5"},
         // FF FF marks an empty place: 65535 would vanish from the card.
         {"1", "1", "65535"}, {"1", "1", "065535"},
     };
     for (const auto& c : cases) {
         TCinfo image;
-        EXPECT_THROW(MakeHmdCardData(settings(c.community), QString::fromLatin1(c.controlNo),
+        EXPECT_THROW(MakeHmdCardData(settings(c.community), QString::fromLatin1(c.controlNo), QStringLiteral("1号梯"),
                                      {QStringLiteral("7"), QString::fromLatin1(c.cardNo)}, image),
                      ConvertError)
             << c.community << "/" << c.controlNo << "/" << c.cardNo;
@@ -108,18 +110,18 @@ TEST(HmdCardImage, ValuesThatAreNotCardNumbersAreRefused)
         EXPECT_TRUE(staff.cinfo[0].isEmpty() && staff.cinfo[3].isEmpty() && staff.cinfo[4].isEmpty());
     }
     try {
-        MakeHmdCardData(settings(), QStringLiteral("1"), {QStringLiteral("65535")}, image);
+        MakeHmdCardData(settings(), QStringLiteral("1"), QStringLiteral("1号梯"), {QStringLiteral("65535")}, image);
         ADD_FAILURE() << "65535 accepted";
     } catch (const ConvertError& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), "卡号“65535”无效：须为0到65534之间的整数");
     }
     // The largest number the card carries.
-    MakeHmdCardData(settings(), QStringLiteral("1"), {QStringLiteral("65534")}, image);
+    MakeHmdCardData(settings(), QStringLiteral("1"), QStringLiteral("1号梯"), {QStringLiteral("65534")}, image);
     EXPECT_TRUE(image.cinfo[1].startsWith(QStringLiteral("FFFEFFFF")));
     // The 89th number does not reach the card, but is still checked.
     QStringList long89 = numbers(1, 88);
     long89 << QStringLiteral("bad");
-    EXPECT_THROW(MakeHmdCardData(settings(), QStringLiteral("1"), long89, image), ConvertError);
+    EXPECT_THROW(MakeHmdCardData(settings(), QStringLiteral("1"), QStringLiteral("1号梯"), long89, image), ConvertError);
 }
 
 // What each card kind carries on one to five sectors, checked against the built images: exactly
@@ -139,7 +141,7 @@ TEST(BlacklistCardCapacity, FollowsTheSectorRangeAndTheImageLayout)
         TCinfo image;
         const QStringList all = numbers(1001, 88);
         if (c.kind == BlacklistCard::Owner)
-            MakeHmdCardData(settings(), QStringLiteral("3"), all, image);
+            MakeHmdCardData(settings(), QStringLiteral("3"), QStringLiteral("1号梯"), all, image);
         else if (c.kind == BlacklistCard::Staff)
             MakeWyHmdCardData(settings(), all, image);
         else
