@@ -61,7 +61,8 @@ void placeForShowing(QDialog& dialog, QWidget* opener)
 
 int DialogRunner::showModal(QDialog& dialog)
 {
-    const FocusReturn giveBack(dialog.parentWidget());
-    placeForShowing(dialog, giveBack.window());
+    QWidget* opener = FocusReturn::openingWindow(dialog.parentWidget());
+    const FocusReturn giveBack(opener);
+    placeForShowing(dialog, opener);
     return dialog.exec();
 }

@@ -27,9 +27,9 @@ void makeRoomForCaption(QMessageBox& box)
 int WidgetMessageService::show(const MessageRequest& r)
 {
     // The box belongs to the window it is shown over, which is active again once it closes.
-    // With no window of the program active, the modal dialog that is open stands for it.
-    const FocusReturn giveBack(QApplication::activeModalWidget());
-    QMessageBox box(giveBack.window());
+    QWidget* owner = FocusReturn::openingWindow();
+    const FocusReturn giveBack(owner);
+    QMessageBox box(owner);
     box.setText(r.text);
     if (r.plain) {
         box.setWindowTitle(QApplication::applicationDisplayName());
