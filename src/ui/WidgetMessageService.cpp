@@ -1,5 +1,7 @@
 #include "WidgetMessageService.h"
 
+#include "FocusReturn.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -24,7 +26,10 @@ void makeRoomForCaption(QMessageBox& box)
 
 int WidgetMessageService::show(const MessageRequest& r)
 {
-    QMessageBox box(QApplication::activeWindow());
+    // The box belongs to the window it is shown over, which is active again once it closes.
+    QWidget* owner = FocusReturn::openingWindow();
+    const FocusReturn giveBack(owner);
+    QMessageBox box(owner);
     box.setText(r.text);
     if (r.plain) {
         box.setWindowTitle(QApplication::applicationDisplayName());
@@ -64,8 +69,8 @@ int WidgetMessageService::show(const MessageRequest& r)
     QList<QPair<QAbstractButton*, int>> made;
     for (const auto& c : choices)
         if (r.buttons & c.flag)
-            made << qMakePair(static_cast<QAbstractButton*>(box.addButton(QString::fromUtf8(c.label), c.role)),
-                              c.result);
+            made << qMakePair(
+                static_cast<QAbstractButton*>(box.addButton(QString::fromUtf8(c.label), c.role)), c.result);
     makeRoomForCaption(box);
     box.exec();
     // Closing the box without a button (Escape, the window's close) gives no result.

@@ -91,7 +91,7 @@ void TzxwuyeForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Centred on the main window.
-    move(m_main.frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    setGeometry(QRect(m_main.geometry().center() - rect().center(), size()));
     ErrorGuard::run([this] { FormShow(); });
 }
 
