@@ -156,8 +156,9 @@ TEST_F(TreeUtilsTest, ReparentingRefusesCyclesAndUnknownParents)
     for (const auto& c : cases) {
         const QStringList before = rows();
         EXPECT_EQ(utils.ModifyNodePID(c.pid, node(c.node)), c.stored) << c.node << " -> " << c.pid;
-        if (!c.stored)
+        if (!c.stored) {
             EXPECT_EQ(rows(), before);
+        }
     }
     EXPECT_EQ(rows(), (QStringList{"1:0:A", "2:5:B", "3:0:C", "4:0:D", "5:2:E"}));
     // The nodes stay where they were until the tree is filled again.
