@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <termios.h>
@@ -34,6 +35,22 @@ QString readSecret(QTextStream& in, const QString& prompt)
         err << "\n";
     }
     return line;
+}
+
+// Why path cannot become the new database (empty when it can), found before the password is
+// asked for: typing it twice only to learn that the file exists wastes the person's time.
+// createDatabase checks the file again when it makes it.
+QString refusal(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.exists() || file.isSymLink())
+        return QStringLiteral("文件 %1 已存在").arg(path);
+    const QString dir = file.absolutePath();
+    if (!QFileInfo(dir).isDir())
+        return QStringLiteral("目录 %1 不存在").arg(dir);
+    if (::access(QFile::encodeName(dir).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("目录 %1 不可写").arg(dir);
+    return {};
 }
 
 } // namespace
@@ -65,6 +82,10 @@ int main(int argc, char* argv[])
     if (options.adminName.isEmpty()) {
         err << "vantrel-newdb: name the administrator account with --admin NAME\n";
         return 2;
+    }
+    if (const QString why = refusal(parser.value(file)); !why.isEmpty()) {
+        err << "vantrel-newdb: " << why << "\n";
+        return 1;
     }
     QTextStream in(stdin);
     if (parser.isSet(passwordStdin)) {

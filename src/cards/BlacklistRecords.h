@@ -1,6 +1,6 @@
-// The owner blacklists: an elevator's blacklist is the set of owners with 注销 "0" that name the
-// elevator in one of their eight slots (the flag belongs to the owner, so it counts at every
-// elevator the owner uses). Lists of elevators and owners for the blacklist page, and the flag
+// The owner blacklists. An owner row whose 注销 is "0" is barred, and it appears on the blacklist
+// of each elevator that any of its eight slots names: the mark sits on the owner row, not on an
+// elevator, so one barred owner is barred everywhere it rides. Lists of elevators and owners for the blacklist page, and the flag
 // updates after a blacklist card was written.
 #pragma once
 

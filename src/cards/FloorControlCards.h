@@ -1,5 +1,5 @@
 // The immediate and timed floor-control cards: their images, their card-making flows and their
-// read-back lines. These cards belong to no stored row; making one writes nothing to the database.
+// read-back lines. No table keeps these cards, so making one leaves the database as it was.
 #pragma once
 
 #include "CardFlow.h"

@@ -34,7 +34,8 @@ struct Tuserinfo {
     std::array<QString, 10> Ufloor; // lc + k (FloorMaskText)
 };
 
-// The next owner card number to try: set by LoadUserList, advanced by GetNewUserCardNo.
+// Where the search for a free owner card number resumes: LoadUserList resets it and
+// GetNewUserCardNo moves it on.
 extern int NextCardNo;
 
 // Copies the owner row whose 卡号 equals cardNo (blanks around it removed) into info; without a

@@ -1,5 +1,5 @@
-// A self-referencing table as a tree's store: every row has an id, the id of its parent (0 for
-// the top level) and a caption. Each change is one statement with bound values; the outcome of
+// A self-referencing table as a tree's store: a row holds its own id, a caption and a parent
+// column pointing at another row's id (0 puts the node at the top level). Each change is one statement with bound values; the outcome of
 // the last one is kept as a text.
 #pragma once
 

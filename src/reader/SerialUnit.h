@@ -8,8 +8,8 @@
 
 inline constexpr int ComRxBufSize = 304;
 
-// The receive buffer: every reply is read into it from its first byte on; bytes beyond what a
-// read delivered keep what earlier replies left there.
+// Shared buffer for replies. Each read fills it starting at index 0 and leaves the bytes after the
+// delivered count untouched, so they may still hold older replies.
 extern std::uint8_t ComRxBuf[ComRxBufSize];
 // Bytes the last read delivered.
 extern std::uint32_t ComRxCount;

@@ -3,10 +3,12 @@
 #include "DataModule.h"
 #include "PasswordHash.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -114,4 +116,43 @@ TEST(NewDatabaseTool, EveryFailureEndsWithAMessageAStatusAndNoFile)
         }
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("no"))));
+}
+
+TEST(NewDatabaseTool, RefusesAFileItCannotCreateBeforeAskingForThePassword)
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QStringLiteral("existing.mdb"));
+    const QString plainFile = dir.filePath(QStringLiteral("plain"));
+    const QString readOnly = dir.filePath(QStringLiteral("readonly"));
+    for (const QString& path : {existing, plainFile}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("readonly")));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool permissionsBind = ::geteuid() != 0; // root writes into any directory
+    const struct {
+        QString file;
+        QString reason;
+    } cases[] = {
+        {existing, QStringLiteral("已存在")},
+        {dir.filePath(QStringLiteral("no/such/x.mdb")), QStringLiteral("不存在")},
+        {plainFile + QStringLiteral("/x.mdb"), QStringLiteral("不存在")},
+        {readOnly + QStringLiteral("/x.mdb"), QStringLiteral("不可写")},
+    };
+    for (const auto& c : cases) {
+        if (c.reason == QStringLiteral("不可写") && !permissionsBind)
+            continue;
+        // No password on the input: a prompt would wait for it in vain.
+        const Outcome r = run(QStringLiteral(VANTREL_NEWDB), {"--admin", "a", "--file", c.file}, dir.path());
+        EXPECT_EQ(r.exit, QProcess::NormalExit) << c.file.toStdString();
+        EXPECT_EQ(r.status, 1) << c.file.toStdString();
+        EXPECT_FALSE(r.errors.contains(QStringLiteral("Password"))) << r.errors.toStdString();
+        EXPECT_TRUE(r.errors.contains(c.reason)) << r.errors.toStdString();
+        EXPECT_EQ(QFile::exists(c.file), c.file == existing) << c.file.toStdString();
+    }
+    EXPECT_EQ(contentOf(existing), QByteArray("keep"));
+    EXPECT_EQ(contentOf(plainFile), QByteArray("keep"));
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -15,10 +15,11 @@ namespace {
 void usage()
 {
     std::puts(
-        "usage: vantrel-readersim [--card COMn] [--records COMn] [--write-config] [--pace]\n"
-        "                         [--serial 8-hex-digits] [--cpu] [--no-card] [--config FILE]\n"
+        "usage: vantrel-readersim [--card COMn] [--records COMn [--sample-records]] [--write-config]\n"
+        "                         [--pace] [--serial 8-hex-digits] [--cpu] [--no-card] [--config FILE]\n"
         "  --card COMn      name of the card reader-writer's port (default COM1)\n"
         "  --records COMn   also run a record reader on a port of that name\n"
+        "  --sample-records put five usage records on the record reader (cards 1 and 2)\n"
         "  --write-config   write ports/COMn = <pty> into the local settings for each device and\n"
         "                   remove the entries again on exit\n"
         "  --pace           send every byte at the line speed the program set (9600 / 19200)\n"
@@ -26,6 +27,29 @@ void usage()
         "  --cpu            the card is a CPU card\n"
         "  --no-card        start with no card on the reader\n"
         "  --config FILE    local settings file (default: $VANTREL_CONFIG or ~/.config/Vantrel/vantrel.conf)");
+}
+
+// A record reader's first block holding five records (card 1 three times, card 2 twice, in
+// December 2026); the rest of the block stays FF, which lists nothing.
+RecordReaderSim::Block sampleRecordBlock()
+{
+    struct Use {
+        int card, month, day, hour, minute;
+    };
+    const Use uses[] = {
+        {1, 12, 1, 8, 5}, {2, 12, 1, 9, 40}, {1, 12, 1, 18, 30}, {2, 12, 2, 7, 15}, {1, 12, 2, 7, 45}};
+    constexpr int yearCode = 2026 - 2016;
+    RecordReaderSim::Block block;
+    block.fill(0xFF);
+    std::size_t at = 0;
+    for (const Use& u : uses) {
+        block[at++] = std::uint8_t(u.card & 0xFF);
+        block[at++] = std::uint8_t(u.card >> 8);
+        block[at++] = std::uint8_t(yearCode << 4 | u.month);
+        block[at++] = std::uint8_t(u.day << 3 | u.hour >> 2);
+        block[at++] = std::uint8_t((u.hour & 3) << 6 | u.minute);
+    }
+    return block;
 }
 
 bool validCom(const QString& name) { return name.size() > 3 && name.startsWith(QLatin1String("COM")) && name.mid(3).toInt() > 0; }
@@ -36,7 +60,7 @@ int main(int argc, char** argv)
 {
     QString cardPort = QStringLiteral("COM1");
     QString recordPort;
-    bool writeConfig = false, pace = false, cpu = false, noCard = false;
+    bool writeConfig = false, pace = false, cpu = false, noCard = false, sampleRecords = false;
     QString serialText = QStringLiteral("11223344");
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -49,6 +73,7 @@ int main(int argc, char** argv)
         };
         if (a == QLatin1String("--card")) cardPort = next().toUpper();
         else if (a == QLatin1String("--records")) recordPort = next().toUpper();
+        else if (a == QLatin1String("--sample-records")) sampleRecords = true;
         else if (a == QLatin1String("--write-config")) writeConfig = true;
         else if (a == QLatin1String("--pace")) pace = true;
         else if (a == QLatin1String("--serial")) serialText = next();
@@ -62,7 +87,8 @@ int main(int argc, char** argv)
     }
     bool serialOk = serialText.size() == 8;
     const uint serialValue = serialText.toUInt(&serialOk, 16);
-    if (!serialOk || serialText.size() != 8 || !validCom(cardPort) || (!recordPort.isEmpty() && !validCom(recordPort))) {
+    if (!serialOk || serialText.size() != 8 || !validCom(cardPort) ||
+        (!recordPort.isEmpty() && !validCom(recordPort)) || (sampleRecords && recordPort.isEmpty())) {
         usage();
         return 2;
     }
@@ -95,6 +121,8 @@ int main(int argc, char** argv)
     if (!recordPort.isEmpty()) {
         records = std::make_unique<RecordReaderSim>();
         records->setPaced(pace);
+        if (sampleRecords)
+            records->setBlock(1, sampleRecordBlock());
     }
 
     QStringList written;
