@@ -46,16 +46,18 @@ public:
 class OperatorTicks : public QObject {
 public:
     OperatorTicks(ReportList* list, std::function<void(int row)> toggle)
-        : QObject(list), m_list(list), m_toggle(std::move(toggle))
+        : QObject(list), m_list(list), m_viewport(list->viewport()), m_toggle(std::move(toggle))
     {
         list->installEventFilter(this);
-        list->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_list->viewport())
+        // Compared by address only: events still arrive while the list is being destroyed, when it
+        // can no longer be asked for its viewport.
+        if (watched == m_viewport)
             mouse(event);
         else if (watched == m_list && event->type() == QEvent::KeyPress)
             return key(static_cast<QKeyEvent*>(event));
@@ -96,6 +98,7 @@ private:
     }
 
     ReportList* m_list;
+    QObject* m_viewport;
     std::function<void(int)> m_toggle;
     QPersistentModelIndex m_pressed; // follows its row when rows before it go
 };
