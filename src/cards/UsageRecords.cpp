@@ -164,9 +164,11 @@ QString UsageRecordExportCell(const QString& cell)
 {
     QString out = cell;
     for (QChar& c : out)
-        if (c == u'\t' || c == u'\r' || c == u'\n')
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
             c = u' ';
-    if (!out.isEmpty() && (out[0] == u'=' || out[0] == u'+' || out[0] == u'-' || out[0] == u'@'))
+    // A leading double quote opens a quoted cell: a spreadsheet joins the lines up to the next
+    // quote into it, and reads what it holds as a formula when that starts with "=".
+    if (!out.isEmpty() && QStringView(u"=+-@\"").contains(out.front()))
         out.prepend(u'\'');
     return out;
 }

@@ -73,9 +73,10 @@ QString UsageRecordExportFileName(const QDateTime& local);
 // byte-order mark; a character GBK cannot hold becomes "?". Each cell is made safe first
 // (UsageRecordExportCell).
 QByteArray UsageRecordExportBytes(const std::vector<QStringList>& rows);
-// One cell as the file holds it: a TAB, CR or LF (which would split the cell or the line) each
-// becomes a space, and a cell that a spreadsheet would take for a formula (first character =, +,
-// - or @) gets a leading apostrophe, so that it shows as text.
+// One cell as the file holds it: every control character (U+0000-U+001F, U+007F-U+009F; a TAB,
+// CR or LF would split the cell or the line) becomes a space, and a cell that a spreadsheet would
+// take for a formula or a quoted cell (first character =, +, -, @ or ") gets a leading
+// apostrophe, so that it shows as text.
 QString UsageRecordExportCell(const QString& cell);
 // Writes the rows to the export file in the current directory (replacing one of the same name)
 // and shows "使用记录保存完成!". A file that cannot be written raises an error naming it and the

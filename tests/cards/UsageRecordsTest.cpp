@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <QStringEncoder>
 #include <chrono>
 
 using namespace cardtest;
@@ -280,8 +280,10 @@ TEST_F(UsageRecordExportFile, WritesTheFileThenConfirms)
     EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
 }
 
-// Names from rows written elsewhere: no cell splits its line or its row, and none runs as a
-// formula when a spreadsheet opens the file.
+// Names from rows written elsewhere: no cell splits its line or its row, opens a quoted cell,
+// holds a control character, or runs as a formula when a spreadsheet opens the file. Checked on
+// the file's bytes: GBK's second bytes are 0x40 and up, so TAB, CR and LF bytes are always the
+// file's own.
 TEST_F(UsageRecordExportFile, CellsNeitherSplitTheLinesNorRunAsFormulas)
 {
     const struct {
@@ -298,6 +300,19 @@ TEST_F(UsageRecordExportFile, CellsNeitherSplitTheLinesNorRunAsFormulas)
         {QStringLiteral("\t=1+1"), QStringLiteral(" =1+1")}, // starts with a space now: text
         {QStringLiteral("a=b-c"), QStringLiteral("a=b-c")},
         {QString(), QString()},
+        // A leading quote would take the following lines into one cell, and "=1+1 back as a formula.
+        {QStringLiteral("\"赵六"), QStringLiteral("'\"赵六")},
+        {QStringLiteral("\"=1+1"), QStringLiteral("'\"=1+1")},
+        {QStringLiteral("\""), QStringLiteral("'\"")},
+        {QStringLiteral("孙\"七\""), QStringLiteral("孙\"七\"")}, // a quote inside a cell is plain text
+        // Every other control character: C0, DEL and C1.
+        {QString::fromUtf16(u"a\0b", 3), QStringLiteral("a b")},
+        {QStringLiteral("a\vb\fc"), QStringLiteral("a b c")},
+        {QStringLiteral("\x01\x08\x1b\x1f"), QStringLiteral("    ")},
+        {QStringLiteral("a\x7f"), QStringLiteral("a ")},
+        {QString::fromUtf16(u"a\u0080b\u0085c\u009f"), QStringLiteral("a b c ")},
+        {QStringLiteral("\v=1+1"), QStringLiteral(" =1+1")},
+        {QStringLiteral("阿卜杜·热合曼"), QStringLiteral("阿卜杜·热合曼")}, // U+00B7 is no control character
     };
     std::vector<QStringList> rows;
     for (const auto& c : cases)
@@ -306,16 +321,18 @@ TEST_F(UsageRecordExportFile, CellsNeitherSplitTheLinesNorRunAsFormulas)
 
     QFile f(dir.filePath(QStringLiteral("使用记录2026-12-13 170509.xls")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QStringDecoder gbk("GBK");
-    const QString text = gbk.decode(f.readAll());
-    ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
-    const QStringList lines = text.chopped(2).split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), int(std::size(cases)) + 1); // the header and one line per record
+    const QByteArray bytes = f.readAll();
+    for (const char b : bytes)
+        EXPECT_TRUE((uchar(b) >= 0x20 && uchar(b) != 0x7F) || b == '\t' || b == '\r' || b == '\n') << int(uchar(b));
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast();
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases)) + 1); // the header and one line per record
+    QStringEncoder gbk("GBK");
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_FALSE(lines[int(i) + 1].contains(u'\r'));
-        EXPECT_FALSE(lines[int(i) + 1].contains(u'\n'));
-        EXPECT_EQ(lines[int(i) + 1].split(u'\t'), (QStringList{"18-05-04 ", "14:30", "12345", cases[i].cell}));
+        const QByteArray& line = lines[qsizetype(i) + 1];
+        EXPECT_EQ(line, "18-05-04 \t14:30\t12345\t" + gbk.encode(cases[i].cell) + "\r");
     }
 }
 
