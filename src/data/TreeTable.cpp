@@ -27,65 +27,72 @@ TreeTable::TreeTable(QString connectionName, QString table, QString fieldIndex, 
 {
 }
 
-std::vector<TreeRow> TreeTable::children(qint64 pid, int* unusable) const
-{
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    // The parent id must be stored as this very integer: with the column's own affinity a text
-    // or a fraction could otherwise be made equal to it.
-    q.prepare(QStringLiteral("SELECT rowid, %1, typeof(%1), %2 FROM %3 WHERE %4 = ? AND typeof(%4) = 'integer' "
-                             "ORDER BY rowid")
-                  .arg(quoteIdentifier(m_fieldIndex), quoteIdentifier(m_fieldCaption), quoteIdentifier(m_table),
-                       quoteIdentifier(m_fieldPID)));
-    q.addBindValue(QVariant::fromValue<qint64>(pid));
-    if (!q.exec())
-        throw DataError(q.lastError().text());
-    std::vector<TreeRow> rows;
-    while (q.next()) {
-        if (q.value(2).toString() != QLatin1String("integer")) {
-            if (unusable)
-                ++*unusable;
-            continue;
-        }
-        TreeRow row;
-        row.rowId = q.value(0).toLongLong();
-        row.index = q.value(1).toLongLong();
-        row.parent = pid;
-        row.caption = q.value(3).toString();
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 std::vector<TreeRow> TreeTable::subtree(qint64 pid, int* unusable) const
 {
+    // The whole table in one select, then the walk in memory: a select per node would scan the
+    // table once for every node, which for a long chain takes minutes.
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    // A parent id must be stored as an integer to be matched: with the column's own affinity a
+    // text or a fraction could otherwise be made equal to one.
+    if (!q.exec(QStringLiteral("SELECT rowid, %1, typeof(%1), %2, %3 FROM %4 WHERE typeof(%3) = 'integer' "
+                               "ORDER BY rowid")
+                    .arg(quoteIdentifier(m_fieldIndex), quoteIdentifier(m_fieldCaption),
+                         quoteIdentifier(m_fieldPID), quoteIdentifier(m_table))))
+        throw DataError(q.lastError().text());
+    struct Entry {
+        TreeRow row;
+        bool usable; // the id is an integer
+    };
+    std::vector<Entry> entries;
+    while (q.next()) {
+        Entry e{{}, q.value(2).toString() == QLatin1String("integer")};
+        e.row.rowId = q.value(0).toLongLong();
+        e.row.index = e.usable ? q.value(1).toLongLong() : 0;
+        e.row.caption = q.value(3).toString();
+        e.row.parent = q.value(4).toLongLong();
+        entries.push_back(std::move(e));
+    }
+    // Grouped by parent, table order kept within each group.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.row.parent < b.row.parent; });
+    const auto byParent = [](const Entry& e, qint64 parent) { return e.row.parent < parent; };
+
     std::vector<TreeRow> out;
     QSet<qint64> taken;
     // Depth first without recursion: a stack of the rows still to visit, the next one on top. An
-    // id is taken when it is first met, so no row is visited twice and a cycle cannot loop.
+    // id is taken when it is first met, so no id is followed twice and a cycle cannot loop.
     std::vector<TreeRow> stack;
-    const auto pushChildren = [&](qint64 parent, int parentPos) {
-        std::vector<TreeRow> fresh;
-        for (TreeRow& row : children(parent, unusable)) {
-            if (taken.contains(row.index))
+    const auto pushChildren = [&](qint64 parent, int parentPos, int depth) {
+        const std::size_t mark = stack.size();
+        for (auto it = std::lower_bound(entries.begin(), entries.end(), parent, byParent);
+             it != entries.end() && it->row.parent == parent; ++it) {
+            if (!it->usable) {
+                if (unusable)
+                    ++*unusable;
                 continue;
-            taken.insert(row.index);
+            }
+            TreeRow row = it->row;
             row.parentPos = parentPos;
-            fresh.push_back(std::move(row));
+            row.depth = depth;
+            row.repeated = taken.contains(row.index);
+            taken.insert(row.index);
+            stack.push_back(std::move(row));
         }
-        for (auto it = fresh.rbegin(); it != fresh.rend(); ++it)
-            stack.push_back(std::move(*it));
+        std::reverse(stack.begin() + std::ptrdiff_t(mark), stack.end());
     };
-    pushChildren(pid, -1);
+    pushChildren(pid, -1, 1);
     while (!stack.empty()) {
         out.push_back(std::move(stack.back()));
         stack.pop_back();
-        pushChildren(out.back().index, int(out.size()) - 1);
+        const TreeRow& row = out.back();
+        if (!row.repeated && row.index != pid)
+            pushChildren(row.index, int(out.size()) - 1, row.depth + 1);
     }
     return out;
 }
 
-std::optional<qint64> TreeTable::maxIndex()
+std::optional<qint64> TreeTable::nextIndex()
 {
     m_errStr = Succeeded;
     m_sqlStr = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE typeof(%1) = 'integer'")
@@ -100,7 +107,9 @@ std::optional<qint64> TreeTable::maxIndex()
         m_errStr = NoIdLeft;
         return std::nullopt;
     }
-    return largest;
+    // With only negative ids (or none) the next would be 0 or below: 0 would put the new row's
+    // children at the top level, and 1 is free.
+    return std::max<qint64>(largest + 1, 1);
 }
 
 bool TreeTable::run(const QString& statement, const QVariantList& values)
@@ -146,25 +155,28 @@ bool TreeTable::setParent(qint64 index, qint64 pid)
 bool TreeTable::deleteSubtree(qint64 index)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    // The rows are read inside the transaction, so that they are the rows deleted.
+    if (!db.transaction()) {
+        m_errStr = db.lastError().text();
+        return false;
+    }
+    const auto fail = [&](const QString& reason) {
+        m_errStr = reason;
+        db.rollback();
+        return false;
+    };
     std::vector<TreeRow> rows;
     int unusable = 0;
     try {
         rows = subtree(index, &unusable);
     } catch (const DataError& e) {
-        m_errStr = QString::fromUtf8(e.what());
-        return false;
+        return fail(QString::fromUtf8(e.what()));
     }
     // Id 0 is the top level's: a row holding it would take every top-level row with it.
     const bool topLevel =
         index == 0 || std::any_of(rows.begin(), rows.end(), [](const TreeRow& r) { return r.index == 0; });
-    if (unusable > 0 || topLevel) {
-        m_errStr = UnusableId;
-        return false;
-    }
-    if (!db.transaction()) {
-        m_errStr = db.lastError().text();
-        return false;
-    }
+    if (unusable > 0 || topLevel)
+        return fail(UnusableId);
     // The rows found under the node go by their rowid, exactly those; the node's own row by its
     // integer id.
     const QString byRowId = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(m_table));
@@ -175,10 +187,9 @@ bool TreeTable::deleteSubtree(qint64 index)
     for (auto it = rows.rbegin(); ok && it != rows.rend(); ++it)
         ok = run(byRowId, {id(it->rowId)});
     ok = ok && run(byId, {id(index)});
-    if (ok && db.commit())
-        return true;
-    if (ok)
-        m_errStr = db.lastError().text();
-    db.rollback();
-    return false;
+    if (!ok)
+        return fail(m_errStr);
+    if (!db.commit())
+        return fail(db.lastError().text());
+    return true;
 }

@@ -17,6 +17,8 @@ struct TreeRow {
     QString caption;
     int parentPos = -1; // subtree(): position of the parent row in the result, -1 for the start
     qint64 rowId = 0;   // the row's own SQLite rowid
+    int depth = 1;      // subtree(): 1 for a row right under the start
+    bool repeated = false; // subtree(): its id was met before; what is under that id is listed there
 };
 
 class TreeTable {
@@ -24,26 +26,26 @@ public:
     // connectionName names an open QSqlDatabase connection of the calling thread.
     TreeTable(QString connectionName, QString table, QString fieldIndex, QString fieldPID, QString fieldCaption);
 
-    // The rows whose parent is pid, in table order. Rows under pid whose own id is not an integer
-    // are left out and counted in *unusable. Raises DataError when the select fails.
-    std::vector<TreeRow> children(qint64 pid, int* unusable = nullptr) const;
-
-    // The rows of the tree under pid, depth first, each parent before its children, children in
-    // table order. An id is taken once, at its first place, so a cycle (a row that is its own
-    // ancestor, such as id 0 under parent 0) ends. Rows without an integer id are left out, with
-    // everything under them, and counted in *unusable. Raises DataError when a select fails.
+    // Every row under pid, depth first, each parent before its children, children in table
+    // order, read in one select. What is under an id is listed once, at the first row holding
+    // that id: a later row with the same id is listed too (marked repeated) but not followed, so
+    // a cycle (a row that is its own ancestor, such as id 0 under parent 0) ends, and a row
+    // holding pid itself is not followed again. Rows without an integer id are left out, with
+    // everything under them, and counted in *unusable. Raises DataError when the select fails.
     std::vector<TreeRow> subtree(qint64 pid, int* unusable = nullptr) const;
 
-    // The largest integer id of the table, 0 when there is none; nothing when the select failed
-    // or the largest id leaves no room for another (errStr() says why).
-    std::optional<qint64> maxIndex();
+    // The id for a new row: one more than the largest integer id of the table, and at least 1
+    // (0 is the top level's id). Nothing when the select failed or no id is left (errStr() says
+    // why).
+    std::optional<qint64> nextIndex();
 
     // One statement each; false when it failed (errStr() says why). Only a row whose id is
     // stored as the integer index is changed.
     bool insert(qint64 index, qint64 pid, const QString& caption);
     bool setCaption(qint64 index, const QString& caption);
     bool setParent(qint64 index, qint64 pid);
-    // Deletes the row index and every row under it, in one transaction: all of them or none.
+    // Deletes the row index and every row under it (every row that subtree() lists, repeated
+    // ids included), in one transaction: all of them or none.
     // Refused, deleting nothing, when a row under it has an id that is not an integer (that row
     // and its own rows could be neither followed nor deleted), and when index or a row under it
     // is 0, the top level's id.

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +87,15 @@ void TTreeFill::run()
         } else {
             try {
                 m_rows = TreeTable(name, TableName, FieldIndex, FieldPID, FieldCaption).subtree(0);
+                // The tree view lays out and deletes its nodes recursively, one stack frame per
+                // level: a chain of some ten thousand levels (a damaged table) would overflow the
+                // stack. A tree deeper than any real one is refused whole.
+                if (std::any_of(m_rows.begin(), m_rows.end(), [](const TreeRow& r) {
+                        return !r.repeated && r.depth > TTreeUtils::MaxDepth;
+                    }))
+                    m_error = QStringLiteral("表 %1 的节点超过 %2 层，上下级关系可能已损坏，树未显示！")
+                                  .arg(TableName)
+                                  .arg(TTreeUtils::MaxDepth);
             } catch (const DataError& e) {
                 m_error = QString::fromUtf8(e.what());
             }
@@ -105,6 +115,11 @@ void TTreeFill::build(const std::vector<TreeRow>& rows)
     std::vector<QTreeWidgetItem*> placed;
     placed.reserve(rows.size());
     for (const TreeRow& row : rows) {
+        // A second row of an id shown already gets no node (nothing is listed under it).
+        if (row.repeated) {
+            placed.push_back(nullptr);
+            continue;
+        }
         QTreeWidgetItem* parent = row.parentPos < 0 ? rootNode : placed[size_t(row.parentPos)];
         QTreeWidgetItem* node = TTreeUtils::makeNode({row.index, row.caption}, false);
         parent->addChild(node);
@@ -183,11 +198,11 @@ QTreeWidgetItem* TTreeUtils::referenceNode(QTreeWidgetItem* given) const
 
 bool TTreeUtils::addRow(const QString& caption, QTreeWidgetItem* under, qint64 pid)
 {
-    // The table's largest id, not the tree's: rows the tree does not show still hold theirs.
-    const std::optional<qint64> largest = m_table.maxIndex();
-    if (!largest)
+    // From the table's largest id, not the tree's: rows the tree does not show still hold theirs.
+    const std::optional<qint64> next = m_table.nextIndex();
+    if (!next)
         return false;
-    const qint64 id = *largest + 1;
+    const qint64 id = *next;
     if (!m_table.insert(id, pid, caption))
         return false;
     NData = {id, caption};

@@ -36,7 +36,8 @@ public:
 
 signals:
     void Done();
-    // A select failed; the tree keeps only its root.
+    // A select failed, or the tree is deeper than TTreeUtils::MaxDepth; the tree keeps only its
+    // root.
     void Failed(const QString& message);
 
 protected:
@@ -57,6 +58,10 @@ public:
     TTreeUtils(QTreeWidget* ATree, const QString& AConn, const QString& ATableName, const QString& AFieldIndex,
                const QString& AFieldPID, const QString& AFieldCaption, const QString& ARootText);
 
+    // The deepest tree that is filled (levels below the root); a deeper one is refused with a
+    // message (TTreeFill::Failed), the tree keeping only its root.
+    static constexpr int MaxDepth = 1000;
+
     QTreeWidget* TreeView;
     TNodeData NData;
     QString Conn;
@@ -73,9 +78,9 @@ public:
     TNodeData getTreeNodeData(QTreeWidgetItem* TreeNode) const;
     qint64 getSelNodeIndex() const;    // -1 when nothing is selected
     QString getSelNodeCaption() const; // the record's caption; empty when nothing is selected
-    // A new row (id: the table's largest + 1) beside ANode (else the selected node, else the
-    // root; beside the root means under it), or under it. Index is not used. False when the
-    // insert failed; the tree then stays as it was.
+    // A new row (id: the table's largest + 1, at least 1) beside ANode (else the selected node,
+    // else the root; beside the root means under it), or under it. Index is not used. False when
+    // the insert failed; the tree then stays as it was.
     bool AddNode(const QString& ACaption, int Index, QTreeWidgetItem* ANode);
     bool AddChildNode(const QString& ACaption, int Index, QTreeWidgetItem* ANode);
     bool ModifyNodeCaption(const QString& NewCaption, QTreeWidgetItem* Node);

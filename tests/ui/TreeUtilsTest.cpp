@@ -196,6 +196,102 @@ TEST_F(TreeUtilsTest, DeletingASubtreeIsAllOrNothing)
     EXPECT_EQ(rows().last(), QStringLiteral("6:0:E"));
 }
 
+// The same id twice under a node (or once more deeper down): the tree shows the first, and a
+// delete takes every row, never reporting success with one left behind.
+TEST_F(TreeUtilsTest, DeletingTakesEveryRowOfARepeatedId)
+{
+    addRow(1, 0, QStringLiteral("A"));
+    addRow(2, 1, QStringLiteral("B"));
+    addRow(2, 1, QStringLiteral("B2")); // id 2 again under A
+    addRow(3, 2, QStringLiteral("C"));
+    addRow(3, 1, QStringLiteral("C2")); // id 3 again, one level up
+    addRow(4, 0, QStringLiteral("D"));
+    addRow(5, 4, QStringLiteral("E"));
+    addRow(5, 4, QStringLiteral("E2"));
+    fill();
+    EXPECT_EQ(shape(), (QStringList{"全部(0)", " A(1)", "  B(2)", "  C2(3)", " D(4)", "  E(5)"}));
+
+    EXPECT_TRUE(utils.DeleteTree(node(1)));
+    EXPECT_EQ(utils.errStr(), QStringLiteral("执行成功！"));
+    EXPECT_EQ(rows(), (QStringList{"4:0:D", "5:4:E", "5:4:E2"}));
+    EXPECT_TRUE(utils.DeleteTree(node(5))); // both rows of the node's own id
+    EXPECT_EQ(rows(), QStringList{"4:0:D"});
+    EXPECT_EQ(shape(), (QStringList{"全部(0)", " D(4)"}));
+}
+
+// A new id is above every id of the table and never 0 (the top level's) or below.
+TEST_F(TreeUtilsTest, NewIdsStartAtOne)
+{
+    const struct {
+        std::vector<int> ids; // rows at the top level
+        int next;
+    } cases[] = {
+        {{}, 1}, {{-1}, 1}, {{-5, -7}, 1}, {{0}, 1}, {{-3, 0}, 1}, {{7, -2}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.ids));
+        DM4->execute(QStringLiteral("DELETE FROM \"部门\""));
+        for (int id : c.ids)
+            addRow(id, 0, QStringLiteral("N%1").arg(id));
+        fill();
+        const QStringList before = rows();
+        EXPECT_TRUE(utils.AddNode(QStringLiteral("X"), 0, tree.topLevelItem(0)));
+        EXPECT_EQ(rows(), before + QStringList{QStringLiteral("%1:0:X").arg(c.next)});
+        ASSERT_TRUE(node(c.next));
+        EXPECT_TRUE(utils.AddChildNode(QStringLiteral("Y"), 0, node(c.next)));
+        EXPECT_EQ(rows().last(), QStringLiteral("%1:%2:Y").arg(c.next + 1).arg(c.next));
+        EXPECT_EQ(node(c.next + 1)->parent(), node(c.next));
+    }
+}
+
+// A chain as deep as a damaged or hostile table can make: filled up to the depth limit, refused
+// whole with a message beyond it, never a crash (the view would overflow the stack). The delete
+// of the rows goes through however deep they are.
+TEST_F(TreeUtilsTest, DeepChainsAreFilledOrRefusedWithoutACrash)
+{
+    const struct {
+        int levels;
+        bool filled;
+    } cases[] = {
+        {TTreeUtils::MaxDepth, true}, {TTreeUtils::MaxDepth + 1, false}, {30000, false}, {100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        DM4->execute(QStringLiteral("DELETE FROM \"部门\""));
+        // Level i holds id i under i - 1.
+        DM4->execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO \"部门\" SELECT i, i - 1, 'L' || i FROM n")
+                .arg(c.levels));
+        TTreeFill* worker = utils.FillTree();
+        QSignalSpy failed(worker, &TTreeFill::Failed);
+        QSignalSpy done(worker, &TTreeFill::Done);
+        ASSERT_TRUE(done.wait(10000));
+        ASSERT_EQ(tree.topLevelItemCount(), 1);
+        if (c.filled) {
+            EXPECT_TRUE(failed.isEmpty());
+            QTreeWidgetItem* deepest = node(c.levels);
+            ASSERT_TRUE(deepest);
+            int depth = 0;
+            for (QTreeWidgetItem* n = deepest; n->parent(); n = n->parent()) {
+                EXPECT_TRUE(n->parent()->isExpanded());
+                ++depth;
+            }
+            EXPECT_EQ(depth, c.levels);
+            EXPECT_TRUE(utils.DeleteTree(node(1)));
+            EXPECT_EQ(tree.topLevelItem(0)->childCount(), 0);
+        } else {
+            ASSERT_EQ(failed.size(), 1);
+            EXPECT_EQ(failed[0][0].toString(),
+                      QStringLiteral("表 部门 的节点超过 1000 层，上下级关系可能已损坏，树未显示！"));
+            EXPECT_EQ(shape(), QStringList{"全部(0)"});
+            TreeTable table(DM4->connectionName(), QStringLiteral("部门"), QStringLiteral("id"),
+                            QStringLiteral("pid"), QStringLiteral("名称"));
+            EXPECT_TRUE(table.deleteSubtree(1));
+        }
+        EXPECT_TRUE(rows().isEmpty());
+    }
+}
+
 // Ids stored as anything but an integer are never followed nor matched through a conversion
 // (NULL and text would read as 0, the top level; 1.5 as 2; 4294967297 as 1 in 32 bits): the tree
 // leaves them out, and a delete that meets one under its node refuses and deletes nothing. So
