@@ -1,8 +1,9 @@
 // ODBC user data source registration through unixODBC's installer interface.
 #include "OdbcSource.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 #include <odbcinst.h>
 
@@ -31,18 +32,30 @@ public:
 
 } // namespace
 
-bool DbFileExists() { return QFileInfo(QDir::current().filePath(FileName)).isFile(); }
+// Relative, so that the file is found whatever bytes the directory's name holds.
+bool DbFileExists()
+{
+    return QFileInfo(FileName).isFile();
+}
 
 bool registerOdbcSource(QString* error)
 {
     if (!DbFileExists())
         return true;
-    const QByteArray path = QDir::current().absoluteFilePath(FileName).toUtf8();
     const auto refuse = [&](const QString& reason) {
         if (error)
             *error = reason;
         return false;
     };
+    // The path as the system holds it: Qt's text of the directory replaces bytes that are not
+    // UTF-8, which would name a file that does not exist.
+    std::error_code failed;
+    const std::filesystem::path file = std::filesystem::current_path(failed) / FileName.toStdString();
+    if (failed)
+        return refuse(QStringLiteral("无法取得当前目录，ODBC 数据源未写入"));
+    const QByteArray path = QByteArray::fromStdString(file.native());
+    if (!path.isValidUtf8())
+        return refuse(QStringLiteral("数据库路径不是有效的 UTF-8 文本，ODBC 数据源未写入"));
     if (path.contains('\n') || path.contains('\r') || path.contains('\0'))
         return refuse(QStringLiteral("数据库路径含有换行符或空字符，ODBC 数据源未写入"));
     if (path.size() > OdbcSource::MaxPathBytes)

@@ -17,9 +17,9 @@ bool DbFileExists();
 // empty database. Without the file nothing is written (writing the source would replace the
 // whole section). Returns false with the installer's message when a write failed, true
 // otherwise (also when there was nothing to write). A path the ODBC file cannot hold as one
-// line is refused before anything is written (false, with the reason): one holding CR, LF or NUL
-// (a line break would start entries of its own, a NUL cut the value), or one longer than
-// MaxPathBytes in UTF-8.
+// line of text is refused before anything is written (false, with the reason): one whose bytes
+// are not UTF-8 (a directory named in another encoding), one holding CR, LF or NUL (a line break
+// would start entries of its own, a NUL cut the value), or one longer than MaxPathBytes.
 bool registerOdbcSource(QString* error = nullptr);
 
 namespace OdbcSource {

@@ -11,7 +11,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -204,6 +207,43 @@ TEST_F(OdbcSourceTest, PathsTheFileCannotHoldAsOneLineAreRefusedBeforeAnythingIs
     EXPECT_FALSE(registerOdbcSource());
     EXPECT_EQ(iniBytes(), before);
     EXPECT_FALSE(before.contains("[Evil]"));
+}
+
+// A directory named in another encoding (or in broken UTF-8): its path cannot be written as the
+// UTF-8 text the ODBC file holds, and Qt's text of it names a file that does not exist. Refused
+// with the reason, nothing written.
+TEST_F(OdbcSourceTest, DirectoriesWhoseNamesAreNotUtf8AreRefused)
+{
+    QTemporaryDir base;
+    const QByteArray root = QFile::encodeName(base.path()) + '/';
+    const QByteArray names[] = {
+        "\xff\xfe",
+        "\xb5\xe7\xcc\xdd", // GBK
+        "ok/\xc0\xaf",      // an overlong "/", in a directory below a good one
+        "\xed\xa0\x80",     // a surrogate
+        "a\xe6\x9c",        // cut short
+    };
+    ASSERT_EQ(::mkdir((root + "ok").constData(), 0700), 0);
+    for (const QByteArray& name : names) {
+        SCOPED_TRACE(name.toHex().toStdString());
+        const QByteArray dir = root + name;
+        ASSERT_EQ(::mkdir(dir.constData(), 0700), 0);
+        const QByteArray file = dir + "/CardDbase.mdb";
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ASSERT_EQ(::chdir(dir.constData()), 0);
+
+        EXPECT_TRUE(DbFileExists());
+        QString error;
+        EXPECT_FALSE(registerOdbcSource(&error));
+        EXPECT_EQ(error, QStringLiteral("数据库路径不是有效的 UTF-8 文本，ODBC 数据源未写入"));
+        EXPECT_FALSE(QFile::exists(m_ini));
+
+        ASSERT_TRUE(QDir::setCurrent(m_oldDir));
+        EXPECT_EQ(::unlink(file.constData()), 0);
+        EXPECT_EQ(::rmdir(dir.constData()), 0);
+    }
 }
 
 } // namespace
