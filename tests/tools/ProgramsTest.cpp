@@ -1,5 +1,6 @@
-// The programs run as a user runs them: vantrel refusing a database file at start-up, and
-// vantrel-newdb ending every run with a message and a status, never with half a file.
+// The programs run as a user runs them: vantrel refusing a database file at start-up,
+// vantrel-newdb ending every run with a message and a status, never with half a file, and
+// scripts/run.sh refusing to start without a desktop session.
 #include "DataModule.h"
 #include "PasswordHash.h"
 
@@ -356,3 +357,63 @@ TEST(NewDatabaseTool, OnATerminalItAsksInChineseAndRefusesAnEmptyPasswordAtOnce)
     }
 }
 
+// Without a desktop session scripts/run.sh stops at once with one line saying what it needs,
+// before it installs, builds or asks for a password. It runs here from a copy whose package
+// installer and cmake only note that they were reached, so nothing can be installed or built.
+TEST(RunScript, WithoutADesktopSessionItStopsBeforeInstallingOrBuilding)
+{
+    QTemporaryDir top;
+    const QString called = top.filePath(QStringLiteral("called"));
+    const QByteArray stub = "#!/bin/sh\necho \"$0\" >> '" + called.toUtf8() + "'\nexit 3\n";
+    const auto put = [](const QString& path, const QByteArray& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    ASSERT_TRUE(QDir(top.path()).mkpath(QStringLiteral("scripts")));
+    ASSERT_TRUE(QDir(top.path()).mkpath(QStringLiteral("bin")));
+    put(top.filePath(QStringLiteral("scripts/run.sh")), contentOf(QStringLiteral(VANTREL_RUN_SCRIPT)));
+    put(top.filePath(QStringLiteral("scripts/install-deps.sh")), stub);
+    put(top.filePath(QStringLiteral("bin/cmake")), stub);
+
+    const struct {
+        const char* what;
+        QStringList variables; // NAME=value
+        bool refused;
+    } cases[] = {
+        {"no display", {}, true},
+        {"empty DISPLAY", {"DISPLAY="}, true},
+        {"X11", {"DISPLAY=:0"}, false},
+        {"Wayland", {"WAYLAND_DISPLAY=wayland-0"}, false},
+        {"a chosen platform", {"QT_QPA_PLATFORM=offscreen"}, false},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(called);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"),
+                   top.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("HOME"), top.path());
+        env.insert(QStringLiteral("VANTREL_HOME"), top.filePath(QStringLiteral("run")));
+        for (const QString& v : c.variables)
+            env.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {top.filePath(QStringLiteral("scripts/run.sh"))});
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(10000)) << c.what;
+        const QString errors = QString::fromUtf8(p.readAllStandardError());
+        if (c.refused) {
+            EXPECT_EQ(p.exitCode(), 1) << c.what;
+            EXPECT_FALSE(QFile::exists(called)) << c.what << ": " << contentOf(called).toStdString();
+            EXPECT_EQ(errors.count(u'\n'), 1) << c.what << ": " << errors.toStdString();
+            EXPECT_TRUE(errors.contains(QStringLiteral("需要桌面会话"))) << c.what << ": " << errors.toStdString();
+            EXPECT_TRUE(errors.contains(QStringLiteral("DISPLAY"))) << c.what;
+        } else {
+            EXPECT_EQ(p.exitCode(), 3) << c.what << ": " << errors.toStdString();
+            EXPECT_TRUE(contentOf(called).contains("install-deps.sh")) << c.what;
+        }
+        EXPECT_FALSE(QFile::exists(top.filePath(QStringLiteral("run")))) << c.what;
+    }
+}
