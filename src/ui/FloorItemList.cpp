@@ -23,6 +23,9 @@ void fill(QListWidget& list, int top, int under)
     const QStringList texts = floorItemTexts(top, under);
     for (int k = 0; k < texts.size(); ++k) {
         auto* item = new QListWidgetItem(texts[k], &list);
+        // The item fills its grid cell, so its tick box sits in the middle of the cell: at the
+        // top of a bare item, the first row's boxes would touch the list's frame and look cut off.
+        item->setSizeHint(list.gridSize());
         // A card holds 64 floor positions: the floors past them are shown but cannot be chosen.
         if (k < FloorMaskItems) {
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);

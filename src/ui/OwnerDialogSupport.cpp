@@ -45,6 +45,9 @@ void addWeekDays(QListWidget& list)
         auto* item = new QListWidgetItem(QString::fromUtf8(day), &list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
+        // Rows of 20 (the height the lists are made for) leave room above each tick box: a bare
+        // item puts the first box against the list's frame.
+        item->setSizeHint(QSize(76, 20));
     }
 }
 

@@ -1,14 +1,25 @@
-// The programs run as a user runs them: vantrel refusing a database file at start-up, and
-// vantrel-newdb ending every run with a message and a status, never with half a file.
+// The programs run as a user runs them: vantrel refusing a database file at start-up,
+// vantrel-newdb ending every run with a message and a status, never with half a file, and
+// scripts/run.sh refusing to start without a desktop session.
 #include "DataModule.h"
 #include "PasswordHash.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,6 +49,110 @@ QByteArray contentOf(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
+
+// A program on a pseudo-terminal, as a person runs it in a terminal window: it reads what the
+// program writes, types keys and sends signals.
+class TerminalRun {
+public:
+    TerminalRun(const QString& program, const QStringList& arguments, const QString& dir)
+    {
+        // Everything the child needs is made before the fork: after it, only exec may follow.
+        std::vector<std::string> words{program.toStdString()};
+        for (const QString& a : arguments)
+            words.push_back(a.toStdString());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        const std::string where = dir.toStdString();
+        m_pid = forkpty(&m_master, nullptr, nullptr, nullptr);
+        if (m_pid == 0) {
+            if (chdir(where.c_str()) == 0)
+                execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~TerminalRun()
+    {
+        if (m_pid > 0 && !m_ended) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_master >= 0)
+            close(m_master);
+    }
+    TerminalRun(const TerminalRun&) = delete;
+    TerminalRun& operator=(const TerminalRun&) = delete;
+
+    bool started() const { return m_pid > 0; }
+
+    // Reads what the program writes until text has appeared (true) or 20 s have passed.
+    bool waitFor(const QString& text)
+    {
+        const QDeadlineTimer deadline(20000);
+        while (!output().contains(text)) {
+            if (deadline.hasExpired() || !readSome(int(deadline.remainingTime())))
+                return false;
+        }
+        return true;
+    }
+    void type(const QByteArray& keys)
+    {
+        EXPECT_EQ(write(m_master, keys.constData(), size_t(keys.size())), keys.size());
+    }
+    void signal(int sig) { kill(m_pid, sig); }
+    // Whether the terminal echoes what is typed.
+    bool echoes() const
+    {
+        termios t{};
+        EXPECT_EQ(tcgetattr(m_master, &t), 0);
+        return t.c_lflag & ECHO;
+    }
+
+    struct Ending {
+        bool exited = false;
+        int status = -1; // the exit status, or the signal that ended the program
+    };
+    // Waits up to 20 s for the program to end, reading what it still writes.
+    Ending wait()
+    {
+        const QDeadlineTimer deadline(20000);
+        int raw = 0;
+        while (waitpid(m_pid, &raw, WNOHANG) == 0) {
+            if (deadline.hasExpired())
+                return {};
+            if (!readSome(20))
+                QThread::msleep(10); // the terminal is closed: only the ending is left to come
+        }
+        m_ended = true;
+        while (readSome(0)) {
+        }
+        if (WIFEXITED(raw))
+            return {true, WEXITSTATUS(raw)};
+        return {false, WIFSIGNALED(raw) ? WTERMSIG(raw) : -1};
+    }
+    QString output() const { return QString::fromUtf8(m_output); }
+
+private:
+    // Reads what is there within ms; false when nothing came.
+    bool readSome(int ms)
+    {
+        pollfd p{m_master, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0 || !(p.revents & POLLIN))
+            return false;
+        char buffer[4096];
+        const ssize_t n = read(m_master, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        m_output.append(buffer, n);
+        return true;
+    }
+
+    int m_master = -1;
+    pid_t m_pid = -1;
+    bool m_ended = false;
+    QByteArray m_output;
+};
 
 } // namespace
 
@@ -148,11 +263,157 @@ TEST(NewDatabaseTool, RefusesAFileItCannotCreateBeforeAskingForThePassword)
         const Outcome r = run(QStringLiteral(VANTREL_NEWDB), {"--admin", "a", "--file", c.file}, dir.path());
         EXPECT_EQ(r.exit, QProcess::NormalExit) << c.file.toStdString();
         EXPECT_EQ(r.status, 1) << c.file.toStdString();
-        EXPECT_FALSE(r.errors.contains(QStringLiteral("Password"))) << r.errors.toStdString();
+        EXPECT_FALSE(r.errors.contains(QStringLiteral("密码"))) << r.errors.toStdString();
         EXPECT_TRUE(r.errors.contains(c.reason)) << r.errors.toStdString();
         EXPECT_EQ(QFile::exists(c.file), c.file == existing) << c.file.toStdString();
     }
     EXPECT_EQ(contentOf(existing), QByteArray("keep"));
     EXPECT_EQ(contentOf(plainFile), QByteArray("keep"));
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Interrupted while it waits for the password, the tool puts the terminal's echo back, ends by
+// the signal (a shell reports 128 + its number) and leaves no file.
+TEST(NewDatabaseTool, ASignalAtThePasswordRestoresTheTerminalAndLeavesNoFile)
+{
+    const struct {
+        const char* what;
+        int sig;
+        bool atRepeat; // at the second prompt, after the password was typed once
+        bool typed;    // Ctrl+C typed on the terminal, else the signal sent to the tool
+    } cases[] = {
+        {"Ctrl+C", SIGINT, false, true},
+        {"SIGTERM", SIGTERM, false, false},
+        {"SIGHUP", SIGHUP, false, false},
+        {"Ctrl+C at the repeat", SIGINT, true, true},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        TerminalRun tool(QStringLiteral(VANTREL_NEWDB), {"--admin", "admin"}, dir.path());
+        ASSERT_TRUE(tool.started()) << c.what;
+        ASSERT_TRUE(tool.waitFor(QStringLiteral("请输入管理员 admin 的密码：")))
+            << c.what << ": " << tool.output().toStdString();
+        if (c.atRepeat) {
+            tool.type("secret\r");
+            ASSERT_TRUE(tool.waitFor(QStringLiteral("请再次输入密码："))) << c.what;
+        }
+        EXPECT_FALSE(tool.echoes()) << c.what;
+        if (c.typed)
+            tool.type("\x03");
+        else
+            tool.signal(c.sig);
+        const TerminalRun::Ending end = tool.wait();
+        EXPECT_FALSE(end.exited) << c.what;
+        EXPECT_EQ(end.status, c.sig) << c.what;
+        EXPECT_TRUE(tool.echoes()) << c.what;
+        EXPECT_TRUE(QDir(dir.path()).isEmpty()) << c.what;
+    }
+}
+
+// On a terminal: Chinese prompts and messages only, the password never shown, an empty one
+// refused at the first prompt.
+TEST(NewDatabaseTool, OnATerminalItAsksInChineseAndRefusesAnEmptyPasswordAtOnce)
+{
+    const struct {
+        const char* what;
+        QByteArray keys; // typed at each prompt in turn
+        int status;
+        QString message;
+        bool repeated; // the second prompt came
+    } cases[] = {
+        {"empty", "\r", 1, "vantrel-newdb: 密码不能为空", false},
+        {"differ", "pw 1\rpw 2\r", 2, "vantrel-newdb: 两次输入的密码不一致", true},
+        {"created", "pw 1\rpw 1\r", 0, "已创建数据库 ", true},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        TerminalRun tool(QStringLiteral(VANTREL_NEWDB), {"--admin", "admin"}, dir.path());
+        ASSERT_TRUE(tool.waitFor(QStringLiteral("请输入管理员 admin 的密码："))) << c.what;
+        const QList<QByteArray> lines = c.keys.split('\r');
+        tool.type(lines[0] + '\r');
+        if (lines.size() > 2) {
+            ASSERT_TRUE(tool.waitFor(QStringLiteral("请再次输入密码："))) << c.what;
+            tool.type(lines[1] + '\r');
+        }
+        const TerminalRun::Ending end = tool.wait();
+        EXPECT_TRUE(end.exited) << c.what;
+        EXPECT_EQ(end.status, c.status) << c.what;
+        QString out = tool.output();
+        EXPECT_TRUE(out.contains(c.message)) << c.what << ": " << out.toStdString();
+        EXPECT_EQ(out.contains(QStringLiteral("请再次输入密码：")), c.repeated) << c.what;
+        EXPECT_FALSE(out.contains(QStringLiteral("pw "))) << c.what << ": the password was shown";
+        EXPECT_TRUE(tool.echoes()) << c.what;
+        const QString path = dir.filePath(QStringLiteral("CardDbase.mdb"));
+        EXPECT_EQ(QFile::exists(path), c.status == 0) << c.what;
+        // Apart from names, every word is Chinese.
+        out.remove(path).remove(QStringLiteral("vantrel-newdb")).remove(QStringLiteral("admin"));
+        EXPECT_FALSE(out.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << c.what << ": " << out.toStdString();
+        if (c.status == 0) {
+            TDM4 dm(path);
+            const QString stored = dm.loginADO.findFirst()->value(u"用户密码");
+            EXPECT_TRUE(PasswordHash::verify(QStringLiteral("pw 1"), stored));
+        }
+    }
+}
+
+// Without a desktop session scripts/run.sh stops at once with one line saying what it needs,
+// before it installs, builds or asks for a password. It runs here from a copy whose package
+// installer and cmake only note that they were reached, so nothing can be installed or built.
+TEST(RunScript, WithoutADesktopSessionItStopsBeforeInstallingOrBuilding)
+{
+    QTemporaryDir top;
+    const QString called = top.filePath(QStringLiteral("called"));
+    const QByteArray stub = "#!/bin/sh\necho \"$0\" >> '" + called.toUtf8() + "'\nexit 3\n";
+    const auto put = [](const QString& path, const QByteArray& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    ASSERT_TRUE(QDir(top.path()).mkpath(QStringLiteral("scripts")));
+    ASSERT_TRUE(QDir(top.path()).mkpath(QStringLiteral("bin")));
+    put(top.filePath(QStringLiteral("scripts/run.sh")), contentOf(QStringLiteral(VANTREL_RUN_SCRIPT)));
+    put(top.filePath(QStringLiteral("scripts/install-deps.sh")), stub);
+    put(top.filePath(QStringLiteral("bin/cmake")), stub);
+
+    const struct {
+        const char* what;
+        QStringList variables; // NAME=value
+        bool refused;
+    } cases[] = {
+        {"no display", {}, true},
+        {"empty DISPLAY", {"DISPLAY="}, true},
+        {"X11", {"DISPLAY=:0"}, false},
+        {"Wayland", {"WAYLAND_DISPLAY=wayland-0"}, false},
+        {"a chosen platform", {"QT_QPA_PLATFORM=offscreen"}, false},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(called);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"),
+                   top.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("HOME"), top.path());
+        env.insert(QStringLiteral("VANTREL_HOME"), top.filePath(QStringLiteral("run")));
+        for (const QString& v : c.variables)
+            env.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {top.filePath(QStringLiteral("scripts/run.sh"))});
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(10000)) << c.what;
+        const QString errors = QString::fromUtf8(p.readAllStandardError());
+        if (c.refused) {
+            EXPECT_EQ(p.exitCode(), 1) << c.what;
+            EXPECT_FALSE(QFile::exists(called)) << c.what << ": " << contentOf(called).toStdString();
+            EXPECT_EQ(errors.count(u'\n'), 1) << c.what << ": " << errors.toStdString();
+            EXPECT_TRUE(errors.contains(QStringLiteral("需要桌面会话"))) << c.what << ": " << errors.toStdString();
+            EXPECT_TRUE(errors.contains(QStringLiteral("DISPLAY"))) << c.what;
+        } else {
+            EXPECT_EQ(p.exitCode(), 3) << c.what << ": " << errors.toStdString();
+            EXPECT_TRUE(contentOf(called).contains("install-deps.sh")) << c.what;
+        }
+        EXPECT_FALSE(QFile::exists(top.filePath(QStringLiteral("run")))) << c.what;
+    }
 }

@@ -1,12 +1,18 @@
 // Dialog 选择电梯及设置楼层 as the owner dialogs use it: floors of the selected elevator, the ticks
 // it stores into lsdev and its refusals.
 #include "FloorsetForm.h"
+#include "AyzinfoForm.h"
 #include "ElevatorSlots.h"
 #include "MainWindowFixture.h"
+#include "ModifyzinfoForm.h"
+#include "ModlcForm.h"
 #include "OwnerRows.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 namespace {
@@ -35,6 +41,16 @@ protected:
     }
     void select(TfloorsetForm& form, int row) { form.devinfolist->setCurrentItem(form.devinfolist->topLevelItem(row)); }
 };
+
+// Where the style draws the tick box of item k, in viewport coordinates.
+QRect tickBoxOf(const QListWidget& list, int k)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.rect = list.visualItemRect(list.item(k));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+}
 
 TEST_F(FloorsetFormTest, TickedFloorsAreStoredAtTheirCharacters)
 {
@@ -120,6 +136,41 @@ TEST_F(FloorsetFormTest, RefusalsLeaveTheSlotsAlone)
 
     form.spSkinButton2->click();
     EXPECT_FALSE(form.isVisible());
+}
+
+// A tick box drawn against the list's frame looks cut off and is hard to hit: every box of the
+// floor and weekday lists lies inside the list with room to spare.
+TEST_F(FloorsetFormTest, EveryTickBoxLiesWhollyInsideItsList)
+{
+    TfloorsetForm& form = open();
+    showWith(form, {{"A", "1", "0", "20"}});
+    auto& wizard = *qobject_cast<TAyzinfoForm*>(AyzinfoForm);
+    wizard.show();
+    auto& modify = *qobject_cast<TModifyzinfoForm*>(ModifyzinfoForm);
+    modify.show();
+    lsdev.devname[0] = QStringLiteral("A");
+    lsdev.devtop[0] = 20;
+    CurDevIndex = 1;
+    auto& floors = *qobject_cast<TModlcForm*>(ModlcForm);
+    floors.show();
+    const struct {
+        const char* what;
+        QListWidget* list;
+    } lists[] = {
+        {"选择电梯及设置楼层", form.lc},
+        {"修改楼层", floors.lc},
+        {"添加用户信息 选择星期", wizard.Yzweek},
+        {"修改用户信息 星期限制", modify.Yzweek},
+    };
+    constexpr int room = 2;
+    for (const auto& l : lists) {
+        ASSERT_GT(l.list->count(), 0) << l.what;
+        const QRect inside = l.list->viewport()->rect().adjusted(room, room, -room, -room);
+        for (int k = 0; k < l.list->count(); ++k) {
+            const QRect box = tickBoxOf(*l.list, k);
+            EXPECT_TRUE(inside.contains(box)) << l.what << " item " << k << " box top " << box.top();
+        }
+    }
 }
 
 } // namespace
