@@ -1,49 +1,149 @@
 #include "InputLimit.h"
 
+#include <QEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QValidator>
+
+#include <algorithm>
 
 const QString DigitChars = QStringLiteral("0123456789");
 
 namespace {
 
-// QLineEdit asks the validator about the text a key, a paste or a drop would leave, and undoes
-// the change when it is Invalid. Refusing every text over the limit would lock a longer stored
-// text: not even a deletion could be made. So a change is measured against the text before it:
-// it may not make an over-long text longer nor add a character that is not allowed.
-class InputLimitValidator : public QValidator {
+// The first n UTF-16 units of text, one fewer when the n-th is the first half of a surrogate pair:
+// a cut never leaves half a character behind.
+QString leftWhole(const QString& text, qsizetype n)
+{
+    if (n >= text.size())
+        return text;
+    if (n <= 0)
+        return {};
+    if (text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate())
+        --n;
+    return text.left(n);
+}
+
+// What an operator's edit did to the text: at position at, removed units of the text before it
+// were replaced by inserted units of the text after it.
+struct Change {
+    qsizetype at, removed, inserted;
+};
+
+// Tells the change from the texts before and after it. An edit leaves the cursor right after what
+// it inserted, with the old text's end behind it: that fixes the change where the texts alone are
+// ambiguous (a "12" pasted in front of "12" is not a "12" added behind it).
+Change changeBetween(const QString& before, const QString& after, int cursor)
+{
+    const QStringView b(before), a(after);
+    qsizetype tail = a.size() - cursor;
+    if (tail < 0 || tail > b.size() || a.right(tail) != b.right(tail)) {
+        tail = 0;
+        while (tail < std::min(a.size(), b.size()) && a[a.size() - 1 - tail] == b[b.size() - 1 - tail])
+            ++tail;
+    }
+    qsizetype head = 0;
+    const qsizetype maxHead = std::min(a.size(), b.size()) - tail;
+    while (head < maxHead && a[head] == b[head])
+        ++head;
+    return {head, b.size() - tail - head, a.size() - tail - head};
+}
+
+// QLineEdit asks the validator about the text each key, paste, drop or input-method commit would
+// leave. The limit binds only what the operator adds: a text set by the program (a stored value,
+// a hint) is kept whole however long, and a deletion is always taken. What is added keeps its
+// first characters that are allowed and fit, as a widget's length limit keeps them.
+class InputLimit : public QValidator {
 public:
-    InputLimitValidator(QLineEdit* edit, int maxLength, QString allowed)
+    InputLimit(QLineEdit* edit, int maxLength, QString allowed)
         : QValidator(edit), m_edit(edit), m_max(maxLength), m_allowed(std::move(allowed)),
           m_before(edit->text())
     {
-        // Called after each accepted change and each setText, so m_before is the text a change starts from.
-        QObject::connect(edit, &QLineEdit::textChanged, this,
-                         [this](const QString& text) { m_before = text; });
+        // Emitted after each accepted change and each setText, so m_before is the text a change starts from.
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
+        edit->installEventFilter(this);
     }
 
-    State validate(QString& input, int&) const override
+    State validate(QString& input, int& pos) const override
     {
         // setText empties the undo history before the validator sees the new text: a text with
-        // nothing to undo was set by the program (or is that text again, undone back to it).
-        if (!m_edit->isUndoAvailable())
+        // nothing to undo was set by the program (or is that text again, undone back to it). An
+        // undo step, which leaves something to redo, goes back to a text the edit held before.
+        if (!m_edit->isUndoAvailable() || m_edit->isRedoAvailable())
             return Acceptable;
-        if (input.size() > m_max && input.size() > m_before.size())
-            return Invalid;
-        if (refused(input) > refused(m_before))
-            return Invalid;
+        const Change change = changeBetween(m_before, input, pos);
+        if (change.inserted == 0)
+            return Acceptable;
+        const QString head = input.left(change.at);
+        const QString tail = input.mid(change.at + change.inserted);
+        const QString added = allowedOf(input.mid(change.at, change.inserted));
+        const qsizetype kept = head.size() + tail.size();
+        QString result;
+        qsizetype cursor = 0;
+        if (kept < m_max) {
+            const QString fitting = leftWhole(added, m_max - kept);
+            if (fitting.isEmpty())
+                return Invalid;
+            result = head + fitting + tail;
+            cursor = head.size() + fitting.size();
+        } else if (change.removed > 0 && !added.isEmpty()) {
+            // Part of a stored text that is already over the limit was replaced: what the edit
+            // gives must be within the limit, so the result keeps its first characters.
+            result = leftWhole(head + added + tail, m_max);
+            cursor = std::min(head.size() + added.size(), result.size());
+        } else {
+            return Invalid; // no room, or nothing allowed to add
+        }
+        input = result;
+        pos = int(cursor);
         return Acceptable;
     }
 
+protected:
+    // An input method's commit is cut before the edit takes it: its next composition (the
+    // preedit) then stands right behind what was kept, and the commit stays a step to undo. A
+    // text the validator changes is taken as set anew, which would leave the composition where
+    // the whole commit ended and empty the undo history. What only the validator can cut (part
+    // of a stored over-long text replaced) is left to it.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && event->type() == QEvent::InputMethod && !m_edit->isReadOnly())
+            fitCommit(*static_cast<QInputMethodEvent*>(event));
+        return false;
+    }
+
 private:
-    qsizetype refused(const QString& text) const
+    void fitCommit(QInputMethodEvent& event) const
+    {
+        if (event.commitString().isEmpty())
+            return;
+        // The commit replaces the selection, then replacementLength units from the cursor moved
+        // by replacementStart, and goes in at that point.
+        QString rest = m_edit->text();
+        qsizetype cursor = m_edit->cursorPosition();
+        if (m_edit->hasSelectedText()) {
+            cursor = m_edit->selectionStart();
+            rest.remove(cursor, m_edit->selectionLength());
+        }
+        const qsizetype from = std::clamp<qsizetype>(cursor + event.replacementStart(), 0, rest.size());
+        const qsizetype replaced = std::min<qsizetype>(event.replacementLength(), rest.size() - from);
+        rest.remove(from, replaced);
+        const bool removes = rest.size() < m_edit->text().size();
+        if (rest.size() >= m_max && removes)
+            return;
+        const QString fitting = leftWhole(allowedOf(event.commitString()), m_max - rest.size());
+        event.setCommitString(fitting, event.replacementStart(), event.replacementLength());
+    }
+
+    QString allowedOf(const QString& text) const
     {
         if (m_allowed.isEmpty())
-            return 0;
-        qsizetype n = 0;
+            return text;
+        QString out;
         for (QChar c : text)
-            n += m_allowed.contains(c) ? 0 : 1;
-        return n;
+            if (m_allowed.contains(c))
+                out += c;
+        return out;
     }
 
     QLineEdit* m_edit;
@@ -56,5 +156,5 @@ private:
 
 void limitInput(QLineEdit* edit, int maxLength, const QString& allowed)
 {
-    edit->setValidator(new InputLimitValidator(edit, maxLength, allowed));
+    edit->setValidator(new InputLimit(edit, maxLength, allowed));
 }

@@ -1,6 +1,7 @@
 // Dialog 添加物业卡信息: the proposal, the number edit, the checks before a row is stored, the row
 // and its list row, and 写卡.
 #include "AddwycardForm.h"
+#include "TextInput.h"
 #include "WyCardUiFixture.h"
 
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 
 namespace {
 
+using namespace textinput;
 using namespace wytest;
 
 class AddwycardFormTest : public WyCardUiTest {
@@ -46,6 +48,31 @@ TEST_F(AddwycardFormTest, ProposesTheNextNumberAndTakesOnlyDigits)
         EXPECT_EQ(f.wyicno->text(), QStringLiteral("65001-65500"));
         QTest::keyClicks(f.wyName, QStringLiteral("x").repeated(35));
         EXPECT_EQ(f.wyName->text().size(), 30);
+    });
+}
+
+// Text pasted or committed by an input method keeps the first characters its field allows and has
+// room for, and 保存 stores them.
+TEST_F(AddwycardFormTest, PastedAndCommittedTextIsCutToFitAndStored)
+{
+    open();
+    const QString name = QStringLiteral("欧阳").repeated(17) + QStringLiteral("娜");
+    const QString department = QStringLiteral("物业管理处工程维修部").repeated(2);
+    withDialog([&](TAddwycardForm& f) {
+        const FieldInput fields[] = {
+            {f.wyicno, {Place::All}, By::Pasting, "65 0a12-9", "卡号", "65012"},
+            {f.wyName, {}, By::Committing, name, "持卡人姓名", name.left(30)},
+            {f.wyTel, {}, By::Pasting, "0755-8888 6666 转 123", "持卡人电话", "0755-8888 66"},
+            {f.wyAddress, {}, By::Pasting, department, "所属部门", department.left(14)},
+        };
+        putAll(fields);
+        QTest::mouseClick(f.spSkinSpeedButton1, Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(messages.texts(), QStringList{"保存物业卡信息成功!"});
+        const auto row = wyRow(QStringLiteral("65012"));
+        ASSERT_TRUE(row);
+        for (const auto& c : fields)
+            EXPECT_EQ(row->value(QString::fromUtf8(c.column)), c.expected) << c.column;
     });
 }
 

@@ -11,6 +11,7 @@
 #include "OwnerPage.h"
 #include "OwnerRows.h"
 #include "ReportList.h"
+#include "TextInput.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -30,6 +31,7 @@ namespace {
 using testrows::addElevator;
 using testrows::addOwner;
 using testrows::floorText;
+using namespace textinput;
 
 class AyzinfoFormTest : public MainWindowTest {
 protected:
@@ -114,13 +116,42 @@ TEST_F(AyzinfoFormTest, OnlyDigitsGetIntoTheNumberAndThePressClearsTheHint)
         w.csxz->setChecked(true);
         QTest::mouseClick(w.yxcount, Qt::LeftButton);
         EXPECT_TRUE(w.Yzicno->text().isEmpty());
-        w.Yzicno->insert(QStringLiteral("12a")); // a paste
-        EXPECT_TRUE(w.Yzicno->text().isEmpty());
+        paste(*w.Yzicno, QStringLiteral("12a"));
+        EXPECT_EQ(w.Yzicno->text(), QStringLiteral("12"));
         QTest::keyClicks(w.Yzicno, QStringLiteral("4x5-6"));
-        EXPECT_EQ(w.Yzicno->text(), QStringLiteral("456"));
+        EXPECT_EQ(w.Yzicno->text(), QStringLiteral("12456"));
         QTest::keyClicks(w.yxcount, QStringLiteral("a12"));
         EXPECT_EQ(w.yxcount->text(), QStringLiteral("012"));
     });
+}
+
+// Text pasted or committed by an input method keeps the first characters its field allows and has
+// room for, and 保存 stores them: a name longer than 姓名 takes is cut, not dropped.
+TEST_F(AyzinfoFormTest, PastedAndCommittedTextIsCutToFitAndStored)
+{
+    open();
+    const QString name = QStringLiteral("欧阳").repeated(17) + QStringLiteral("娜"); // 35 characters
+    const QString address = QStringLiteral("幸福里小区").repeated(4);
+    addOwnerVia([&](TAyzinfoForm& w) {
+        w.csxz->setChecked(true);
+        const FieldInput fields[] = {
+            {w.Yzicno, {Place::All}, By::Pasting, "12a34567", "卡号", "12345"},
+            {w.YzName, {}, By::Pasting, name, "姓名", name.left(30)},
+            {w.YzAddress, {}, By::Committing, address, "住址", address.left(14)},
+            {w.YzTel, {}, By::Pasting, "0755-8888 6666 转 123", "电话", "0755-8888 66"},
+            {w.yxcount, {Place::All}, By::Pasting, "1x2345", "有效次数", "1234"},
+        };
+        putAll(fields);
+        QTest::mouseClick(w.spSkinButton2, Qt::LeftButton);
+        ASSERT_EQ(w.PControl3->currentIndex(), 1);
+        QTest::mouseClick(w.spSkinButton5, Qt::LeftButton);
+        EXPECT_FALSE(w.isVisible());
+        ASSERT_EQ(messages.texts(), QStringList{"保存用户信息成功!"});
+        const Record row = *DM4->yuserADO.findFirst();
+        for (const auto& f : fields)
+            EXPECT_EQ(row.value(QString::fromUtf8(f.column)), f.expected) << f.column;
+    });
+    EXPECT_EQ(DM4->yuserADO.recordCount(), 1);
 }
 
 TEST_F(AyzinfoFormTest, ShowingResetsWhatItShouldAndKeepsTheRest)

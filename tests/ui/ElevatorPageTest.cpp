@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 #include "ModifdevForm.h"
 #include "OwnerRows.h"
+#include "TextInput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,7 @@ namespace {
 
 using testrows::addElevator;
 using testrows::addOwner;
+using namespace textinput;
 
 class ElevatorPageTest : public MainWindowTest {
 protected:
@@ -132,6 +134,33 @@ TEST_F(ElevatorPageTest, AddChecksTheValuesAndListsTheNewElevator)
     });
     page().spSkinButton22->click();
     EXPECT_EQ(messages.texts(), QStringList{"楼宇名称不能重名，请修改!"});
+}
+
+// A name longer than 电梯名称 takes, pasted or committed by an input method, keeps its first 40
+// characters: 保存 stores them instead of finding the name empty.
+TEST_F(ElevatorPageTest, ANameLongerThanTheFieldIsCutToFitAndStored)
+{
+    open();
+    const QString tail = QStringLiteral("东区一号楼一单元客梯").repeated(4); // with a first one: 41
+    const std::pair<By, QString> ways[] = {{By::Pasting, QStringLiteral("甲")},
+                                           {By::Committing, QStringLiteral("乙")}};
+    for (const auto& [by, first] : ways) {
+        SCOPED_TRACE(name(by));
+        messages.clear();
+        session<TAdevForm>([&](TAdevForm& d) {
+            QLineEdit& edit = *d.fields.devname;
+            QTest::mouseClick(&edit, Qt::LeftButton);
+            put(edit, {Place::All}, by, first + tail);
+            EXPECT_EQ(edit.text(), first + tail.chopped(1));
+            QTest::mouseClick(d.fields.spSkinSpeedButton1, Qt::LeftButton);
+            EXPECT_FALSE(d.isVisible());
+        });
+        page().spSkinButton22->click();
+        EXPECT_EQ(messages.texts(), QStringList{"添加设备成功!"});
+        EXPECT_TRUE(DM4->devADO.findFirst({{QStringLiteral("ControlName"), first + tail.chopped(1)}}));
+        EXPECT_TRUE(shown().contains(first + tail.chopped(1)));
+    }
+    EXPECT_EQ(DM4->devADO.recordCount(), 2);
 }
 
 TEST_F(ElevatorPageTest, ModifyWritesTheSelectedRowOnly)

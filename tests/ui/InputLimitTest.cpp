@@ -1,51 +1,73 @@
-// Typing limits of line edits, driven by the keyboard and the clipboard: they bind what the
-// operator types or pastes, never a text the program set.
+// Typing limits of line edits, driven by the keyboard, the clipboard and an input method: what the
+// operator adds is cut to fit, a text the program set is kept whole.
 #include "InputLimit.h"
+#include "QStringPrinter.h"
+#include "TextInput.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QTest>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
 
-void typeAtEnd(QLineEdit& edit, const QString& keys)
-{
-    QTest::keyClick(&edit, Qt::Key_End);
-    QTest::keyClicks(&edit, keys);
-}
+using namespace textinput;
 
-void paste(QLineEdit& edit, const QString& text)
-{
-    QApplication::clipboard()->setText(text);
-    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-}
+const QString Smile = QStringLiteral("\U0001F600"); // one character, two UTF-16 units
 
-TEST(InputLimitTest, TypedAndPastedTextStopsAtTheLimitAndTheAllowedCharacters)
+// What an operator's text leaves in an edit holding a text set in code: the added text keeps its
+// first allowed characters that fit, the text set in code is not cut by an addition, and an edit
+// that replaces part of an over-long text gives a text within the limit.
+TEST(InputLimitTest, AddedTextKeepsItsFirstAllowedCharactersThatFit)
 {
-    QLineEdit edit;
-    limitInput(&edit, 4, DigitChars);
-    typeAtEnd(edit, QStringLiteral("12a3456"));
-    EXPECT_EQ(edit.text(), QStringLiteral("1234"));
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-    paste(edit, QStringLiteral("9x"));
-    EXPECT_EQ(edit.text(), QStringLiteral("12"));
-    paste(edit, QStringLiteral("987"));
-    EXPECT_EQ(edit.text(), QStringLiteral("12"));
-    paste(edit, QStringLiteral("98"));
-    EXPECT_EQ(edit.text(), QStringLiteral("1298"));
-    EXPECT_TRUE(edit.hasAcceptableInput());
-
-    QLineEdit free;
-    limitInput(&free, 3);
-    typeAtEnd(free, QStringLiteral("a bcd"));
-    EXPECT_EQ(free.text(), QStringLiteral("a b"));
+    const QString sixteen = QStringLiteral("1234567890123456");
+    const struct Case {
+        int limit;
+        QString allowed, before;
+        Place place;
+        By by;
+        QString added, expected;
+    } cases[] = {
+        {4, DigitChars, "12", {}, By::Pasting, "987", "1298"},
+        {4, DigitChars, "12", {Place::Start}, By::Pasting, "3456", "3412"},
+        {4, DigitChars, "1", {}, By::Pasting, "9x8-7 6", "1987"},
+        {4, DigitChars, "12", {Place::All}, By::Pasting, "ab", "12"}, // nothing allowed: the selection stays
+        {4, DigitChars, "12", {}, By::Typing, "3a45", "1234"},
+        {4, DigitChars, "1234", {}, By::Typing, "5", "1234"},
+        {4, DigitChars, "1234", at(1, 2), By::Pasting, "98765", "1984"},
+        {30, {}, "", {}, By::Pasting, QStringLiteral("名").repeated(35), QStringLiteral("名").repeated(30)},
+        {3, {}, "a", {}, By::Pasting, Smile + Smile, "a" + Smile},
+        {4, {}, "ab", {}, By::Pasting, "c" + Smile + "d", "abc"}, // the pair is not cut in half
+        {2, {}, "a", {}, By::Committing, Smile, "a"},
+        // Over a stored text longer than the limit.
+        {5, DigitChars, sixteen, {}, By::Pasting, "7", sixteen},
+        {5, DigitChars, sixteen, {Place::All}, By::Pasting, "987654321098765", "98765"},
+        {5, DigitChars, sixteen, {Place::All}, By::Typing, "7", "7"},
+        {5, DigitChars, sixteen, {Place::All}, By::Committing, "98765432", "98765"},
+        {5, DigitChars, sixteen, at(0, 13), By::Pasting, "987", "98456"},
+        {5, DigitChars, sixteen, at(0, 3), By::Pasting, "99", "99456"},
+        {5, {}, "ABCDEFGH", at(1, 2), By::Committing, "xy", "AxyDE"},
+        {5, {}, "ABCDEFGH", at(6, 1), By::Typing, "x", "ABCDE"},
+        {4, DigitChars, "1-65000", {Place::All}, By::Pasting, "65001", "6500"},
+        // An input method's commit.
+        {5, {}, "ab", {}, By::Committing, "123456789", "ab123"},
+        {4, DigitChars, "1", {}, By::Committing, QStringLiteral("２3a45"), "1345"},
+        {4, DigitChars, "1234", {}, By::Committing, "5", "1234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 \"%2\" into \"%3\", limit %4")
+                         .arg(QString::fromLatin1(name(c.by)), c.added, c.before)
+                         .arg(c.limit)
+                         .toStdString());
+        QLineEdit edit;
+        limitInput(&edit, c.limit, c.allowed);
+        edit.setText(c.before);
+        put(edit, c.place, c.by, c.added);
+        EXPECT_EQ(edit.text(), c.expected);
+        EXPECT_TRUE(edit.hasAcceptableInput());
+    }
 }
 
 // A text set in code (a stored value, a hint) may be longer than the limit or hold other
-// characters: it is shown whole, the operator may shorten or replace it, but not lengthen it.
+// characters: it is shown whole, the operator may shorten it, but not lengthen it.
 TEST(InputLimitTest, ATextSetInCodeIsKeptWholeAndCanOnlyBeShortened)
 {
     struct Case {
@@ -56,6 +78,7 @@ TEST(InputLimitTest, ATextSetInCodeIsKeptWholeAndCanOnlyBeShortened)
         {30, {}, QStringLiteral("名").repeated(32)},
         {4, DigitChars, QStringLiteral("65535")},
         {5, DigitChars, QStringLiteral("1-65000")},
+        {2, {}, Smile + Smile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
@@ -65,31 +88,96 @@ TEST(InputLimitTest, ATextSetInCodeIsKeptWholeAndCanOnlyBeShortened)
         EXPECT_EQ(edit.text(), c.stored);
         EXPECT_TRUE(edit.hasAcceptableInput());
 
-        typeAtEnd(edit, QStringLiteral("7"));
-        paste(edit, QStringLiteral("7"));
+        put(edit, {}, By::Typing, QStringLiteral("7"));
+        put(edit, {}, By::Pasting, QStringLiteral("7"));
+        put(edit, {}, By::Committing, QStringLiteral("7"));
         EXPECT_EQ(edit.text(), c.stored);
 
+        // Backspace and Delete take a whole character, however long the text.
+        const qsizetype last = c.stored.back().isLowSurrogate() ? 2 : 1;
         QTest::keyClick(&edit, Qt::Key_Backspace);
-        EXPECT_EQ(edit.text(), c.stored.chopped(1));
-        typeAtEnd(edit, QStringLiteral("7"));
-        EXPECT_EQ(edit.text(), c.stored.chopped(1)) << "still longer than the limit";
+        EXPECT_EQ(edit.text(), c.stored.chopped(last));
+        put(edit, {}, By::Typing, QStringLiteral("7"));
+        EXPECT_EQ(edit.text(), c.stored.chopped(last)) << "still longer than the limit";
         QTest::keyClick(&edit, Qt::Key_Home);
         QTest::keyClick(&edit, Qt::Key_Delete);
-        EXPECT_EQ(edit.text(), c.stored.mid(1).chopped(1));
+        const qsizetype first = c.stored.front().isHighSurrogate() ? 2 : 1;
+        EXPECT_EQ(edit.text(), c.stored.mid(first).chopped(last));
 
         // Undone back to the text as it was set, it is that text again, and still only shortens.
         QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(edit.text(), c.stored);
-        typeAtEnd(edit, QStringLiteral("7"));
+        put(edit, {}, By::Typing, QStringLiteral("7"));
         EXPECT_EQ(edit.text(), c.stored);
 
         // Replaced as a whole, the new text is typed and so limited.
-        edit.selectAll();
-        QTest::keyClicks(&edit, QStringLiteral("123456789"));
+        put(edit, {Place::All}, By::Typing, QStringLiteral("123456789"));
         EXPECT_EQ(edit.text(), QStringLiteral("123456789").left(c.limit));
         EXPECT_TRUE(edit.hasAcceptableInput());
     }
+}
+
+// Undo and redo go back to the texts the edit held, however long: bringing back a deleted part of
+// a stored text is no addition to refuse, and typing after it is still limited.
+TEST(InputLimitTest, UndoAndRedoGoBackToTheTextsTheEditHeldAndTypingStaysLimited)
+{
+    const QString stored = QStringLiteral("名").repeated(32);
+    QLineEdit edit;
+    limitInput(&edit, 30);
+    edit.setText(stored);
+    const auto step = [&edit](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&edit, key, modifiers);
+        // A cursor move ends the undo step.
+        QTest::keyClick(&edit, Qt::Key_Left);
+        QTest::keyClick(&edit, Qt::Key_End);
+    };
+    const auto typeSeven = [&edit] {
+        const QString before = edit.text();
+        put(edit, {}, By::Typing, QStringLiteral("7"));
+        EXPECT_EQ(edit.text(), before) << "no room for a typed character";
+    };
+    step(Qt::Key_Backspace);
+    step(Qt::Key_Backspace);
+    ASSERT_EQ(edit.text(), stored.left(30));
+    step(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), stored.left(31));
+    typeSeven();
+    step(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), stored);
+    step(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit.text(), stored.left(31));
+    typeSeven();
+    EXPECT_TRUE(edit.hasAcceptableInput());
+
+    // An input method's commit that was cut can be undone like any other step.
+    edit.clear();
+    step(Qt::Key_A);
+    commit(edit, QStringLiteral("c").repeated(40));
+    EXPECT_EQ(edit.text(), "a" + QStringLiteral("c").repeated(29));
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), QStringLiteral("a"));
+}
+
+// An input method's commit that does not fit is cut before the edit takes it: the composition
+// that comes with it stands right behind the kept text, as it would in an edit with room, and
+// when it is committed in turn, nothing of it fits.
+TEST(InputLimitTest, TheCompositionBehindACutCommitStandsRightBehindTheKeptText)
+{
+    QLineEdit limited, free;
+    limitInput(&limited, 5);
+    for (QLineEdit* edit : {&limited, &free}) {
+        edit->resize(300, edit->sizeHint().height());
+        put(*edit, {}, By::Typing, QStringLiteral("ab"));
+    }
+    commit(limited, QStringLiteral("123456789"), QStringLiteral("xy"));
+    commit(free, QStringLiteral("123"), QStringLiteral("xy"));
+    EXPECT_EQ(limited.text(), QStringLiteral("ab123"));
+    EXPECT_EQ(limited.cursorPosition(), 5);
+    EXPECT_EQ(limited.grab().toImage(), free.grab().toImage());
+
+    commit(limited, QStringLiteral("xy"));
+    EXPECT_EQ(limited.text(), QStringLiteral("ab123"));
 }
 
 } // namespace

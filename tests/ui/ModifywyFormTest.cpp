@@ -1,5 +1,6 @@
 // Dialog 修改物业卡信息: showing a card, saving it, writing it, and the refusals.
 #include "ModifywyForm.h"
+#include "TextInput.h"
 #include "WyCardUiFixture.h"
 
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 
 namespace {
 
+using namespace textinput;
 using namespace wytest;
 
 class ModifywyFormTest : public WyCardUiTest {
@@ -52,6 +54,42 @@ TEST_F(ModifywyFormTest, ShowsTheCardWholeAndSavesTheEditedFields)
     EXPECT_EQ(row->value(u"注销状态"), QStringLiteral("0"));
     EXPECT_EQ(list().items().row(0)[2], QStringLiteral("777"));
     EXPECT_TRUE(sim.received().empty());
+}
+
+// Stored values longer than their fields: a paste over the whole value gives a text within the
+// limit (15 digits over a 16-character number give the first 12), a paste or a typed character
+// at the end adds nothing, and Backspace and Delete shorten it. 保存 stores what is shown.
+TEST_F(ModifywyFormTest, StoredValuesBeyondTheLimitsAreReplacedWithinThemAndShortened)
+{
+    const QString name = QStringLiteral("很").repeated(40), department = QStringLiteral("部").repeated(16);
+    addWyCard({{"持卡人姓名", name}, {"持卡人电话", "0755888866661234"}, {"所属部门", department}});
+    open();
+    withDialog(QStringLiteral("65001"), [&](TModifywyForm& f) {
+        QTest::mouseClick(f.wyTel, Qt::LeftButton);
+        put(*f.wyTel, {Place::All}, By::Pasting, QStringLiteral("139123456789012"));
+        EXPECT_EQ(f.wyTel->text(), QStringLiteral("139123456789"));
+
+        QTest::mouseClick(f.wyName, Qt::LeftButton);
+        put(*f.wyName, {}, By::Pasting, QStringLiteral("长"));
+        put(*f.wyName, {}, By::Typing, QStringLiteral("x"));
+        EXPECT_EQ(f.wyName->text(), name);
+        QTest::keyClick(f.wyName, Qt::Key_Backspace);
+        QTest::keyClick(f.wyName, Qt::Key_Home);
+        QTest::keyClick(f.wyName, Qt::Key_Delete);
+        EXPECT_EQ(f.wyName->text(), name.left(38));
+
+        QTest::mouseClick(f.wyAddress, Qt::LeftButton);
+        put(*f.wyAddress, at(0, 2), By::Committing, QStringLiteral("工程"));
+        EXPECT_EQ(f.wyAddress->text(), QStringLiteral("工程") + department.left(12));
+
+        QTest::mouseClick(f.spSkinSpeedButton1, Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(messages.texts(), QStringList{"修改物业卡信息成功!"});
+    const auto row = wyRow(QStringLiteral("65001"));
+    EXPECT_EQ(row->value(u"持卡人电话"), QStringLiteral("139123456789"));
+    EXPECT_EQ(row->value(u"持卡人姓名"), name.left(38));
+    EXPECT_EQ(row->value(u"所属部门"), QStringLiteral("工程") + department.left(12));
 }
 
 TEST_F(ModifywyFormTest, UntickedDateIsClearedAndTheCardCarriesNoLimit)

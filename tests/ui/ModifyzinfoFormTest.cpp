@@ -7,6 +7,7 @@
 #include "FloorsetForm.h"
 #include "ModifyzinfoForm.h"
 #include "OwnerRows.h"
+#include "TextInput.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -22,6 +23,7 @@ namespace {
 
 using namespace cardwindow;
 using testrows::floorText;
+using namespace textinput;
 
 // Every column of the owner rows, as stored.
 QStringList ownerRows()
@@ -462,6 +464,34 @@ TEST_F(ModifyzinfoFormTest, StoredValuesBeyondTheTypingLimitsAreKeptWhole)
     EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
     for (const auto& f : fields)
         EXPECT_EQ(cell(QStringLiteral("258"), QString::fromUtf8(f.column)), f.stored.chopped(1)) << f.column;
+}
+
+// An edit that replaces part or all of a stored value longer than its field gives a text within
+// the field's limit, whether pasted or committed by an input method; 保存 stores that text.
+TEST_F(ModifyzinfoFormTest, ReplacingAStoredValueBeyondTheLimitGivesATextWithinIt)
+{
+    const QString name = QStringLiteral("名").repeated(32), address = QStringLiteral("址").repeated(16);
+    const QString newName = QStringLiteral("欧阳").repeated(17) + QStringLiteral("娜");
+    const QString newTel = QStringLiteral("13912345678").repeated(2);
+    testrows::addOwner({{"卡号", "258"}, {"姓名", name}, {"住址", address}, {"电话", QString(22, u'7')},
+                        {"限制类型", "10"}, {"有效次数", "65535"}, {"kzqname1", "A"}, {"kzqno1", "5"},
+                        {"lc1", floorText({0})}, {"顶层楼层1", "10"}, {"地下楼层1", "2"}});
+    open();
+    TModifyzinfoForm& d = edit(QStringLiteral("258"));
+    const FieldInput fields[] = {
+        {d.YzName, {Place::All}, By::Pasting, newName, "姓名", newName.left(30)},
+        // 13 characters stay, so one of the three added fits.
+        {d.YzAddress, at(0, 3), By::Pasting, QStringLiteral("1栋2"), "住址", "1" + address.left(13)},
+        {d.YzTel, {Place::All}, By::Committing, newTel, "电话", newTel.left(18)},
+        // No room at all: the edit keeps the first four characters of what it gives.
+        {d.yxcount, at(0, 1), By::Pasting, QStringLiteral("9"), "有效次数", "9553"},
+    };
+    putAll(fields);
+    QTest::mouseClick(d.NextPage, Qt::LeftButton);
+    QTest::mouseClick(d.spSkinButton1, Qt::LeftButton); // 保存
+    EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    for (const auto& f : fields)
+        EXPECT_EQ(cell(QStringLiteral("258"), QString::fromUtf8(f.column)), f.expected) << f.column;
 }
 
 } // namespace
