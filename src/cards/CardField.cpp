@@ -42,3 +42,15 @@ int CardControllerByte(const QString& text, const QString& elevatorName)
             QStringLiteral("电梯“%1”的电梯编号“%2”无效：须为0到254之间的整数").arg(elevatorName, text));
     return value & 0xFF;
 }
+
+QString CardStorageAddress(const QString& text, const QString& elevatorName)
+{
+    static constexpr qsizetype Digits = 4;
+    bool valid = text.size() == Digits;
+    for (const QChar c : text)
+        valid = valid && ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'));
+    if (!valid)
+        throw ConvertError(
+            QStringLiteral("电梯“%1”的存储地址“%2”无效：须为4位十六进制数字").arg(elevatorName, text));
+    return text.toUpper();
+}
