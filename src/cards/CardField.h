@@ -10,6 +10,10 @@
 // is not a decimal number).
 qint64 CardFieldValue(const QString& text, int bytes, const QString& name);
 
+// The same for a field whose top values are taken (a mark on the card): 0 .. maximum, and the
+// message names that range.
+qint64 CardFieldValueUpTo(const QString& text, qint64 maximum, const QString& name);
+
 // The same value as 2 x bytes upper-case hexadecimal digits, high byte first.
 QString CardFieldHex(const QString& text, int bytes, const QString& name);
 

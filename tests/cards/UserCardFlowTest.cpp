@@ -276,13 +276,8 @@ TEST_F(UserCardFlowTest, StoredAddressesThatAreNotFourHexDigitsStopTheCardBefore
         testrows::addStorageAddress(QStringLiteral("A"), QStringLiteral("-5"), QStringLiteral("0100"));
         testrows::addStorageAddress(QStringLiteral("A"), c.ownRow ? own : QStringLiteral("77"), c.address);
         const QStringList before = testrows::storageRowTexts();
-        try {
-            MakeUserCard(host, QStringLiteral("9"));
-            ADD_FAILURE() << "card made";
-        } catch (const ConvertError& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()),
+        expectRefused([&] { MakeUserCard(host, QStringLiteral("9")); },
                       QStringLiteral("电梯“A”的存储地址“%1”无效：须为4位十六进制数字").arg(shown));
-        }
         EXPECT_TRUE(sim.received().empty());
         EXPECT_TRUE(sleeps.sleeps().empty());
         EXPECT_EQ(testrows::storageRowTexts(), before);
