@@ -4,7 +4,6 @@
 #include "CardField.h"
 #include "CardHeader.h"
 #include "CardLayout.h"
-#include "Conversions.h"
 #include "HexConvert.h"
 #include "OperationView.h"
 
@@ -44,13 +43,11 @@ QString headerText(const Tiniinfo& settings, int cardNo, CardType type, const QS
 int headerTextOf(BlacklistCard kind) { return kind == BlacklistCard::StaffCpu ? CpuHeaderText : BlockHeaderText; }
 
 // Four digits of one card number; a number the card field cannot hold is refused, not wrapped,
-// and so is 65535: its FF FF reads as an empty place, the controllers would never see it.
+// and so is 65535: its FF FF reads as an empty place, the controllers would never see it. Every
+// refusal names the one range a blacklist card takes.
 QString numberDigits(const QString& cardNo)
 {
-    const QString name = QStringLiteral("卡号");
-    if (CardFieldValue(cardNo, 2, name) == EmptyPlace)
-        throw ConvertError(
-            QStringLiteral("%1“%2”无效：须为0到%3之间的整数").arg(name, cardNo).arg(EmptyPlace - 1));
+    CardFieldValueUpTo(cardNo, EmptyPlace - 1, QStringLiteral("卡号"));
     return IntStrToHex(cardNo, 4);
 }
 

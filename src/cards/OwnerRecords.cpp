@@ -192,11 +192,11 @@ OwnerList LoadUserList()
 
 namespace {
 
-// Mode 2: the first free number from NextCardNo below the card limit, else the first free one
-// from 1, else the first free one past the limit (which the dialogs then refuse).
-int proposeFreeCardNo()
+// The first number from `from` that no owner holds (compared by value) below the card limit, else
+// the first free one from 1, else the first free one past the limit (which the dialogs then refuse).
+int proposeFreeCardNo(int from)
 {
-    int candidate = std::max(NextCardNo, 1);
+    int candidate = std::max(from, 1);
     // The usual case: NextCardNo or a number just after it is free.
     for (int probe = 0; probe < 16 && candidate < CardNoLimit; ++probe, ++candidate)
         if (!ownerCardNoTaken(candidate))
@@ -237,18 +237,11 @@ int GetNewUserCardNo(int& mode)
         return NextCardNo;
     int result = mode == 2 ? NextCardNo : 1;
     try {
-        const int count = DM4->yuserADO.recordCount();
-        if (count == 0)
+        if (DM4->yuserADO.recordCount() == 0)
             return 1;
-        if (mode == 2) {
-            NextCardNo = proposeFreeCardNo();
-            return NextCardNo;
-        }
-        // At most count numbers are taken, so one of count + 1 candidates is free.
-        for (int candidate = 1; candidate <= count + 1; ++candidate) {
-            if (DM4->yuserADO.recordCount({{ColCardNo, QString::number(candidate)}}) == 0)
-                return candidate;
-        }
+        // Mode 1 searches from 1 instead of from NextCardNo; both move NextCardNo to the proposal.
+        NextCardNo = proposeFreeCardNo(mode == 2 ? NextCardNo : 1);
+        return NextCardNo;
     } catch (const DataError&) {
         // A failing data access leaves the proposal reached so far.
     }

@@ -84,7 +84,7 @@ struct OwnerList {
 OwnerList LoadUserList();
 
 // Proposes an owner card number. Mode 2 (the dialogs): the first number from NextCardNo that no
-// owner holds (compared by value), below 65000 while any number there is free (then searched from
-// 1); NextCardNo follows it. 1 for an empty table. Mode 1: the first free number from 1. Any other
-// mode: NextCardNo unchecked.
+// owner holds (compared by value: "0002" holds 2), below 65000 while any number there is free
+// (then searched from 1); NextCardNo follows it. 1 for an empty table. Mode 1: the same search
+// from 1, and NextCardNo follows it too. Any other mode: NextCardNo unchecked.
 int GetNewUserCardNo(int& mode);

@@ -15,6 +15,9 @@
 namespace {
 
 const QString Ff = QStringLiteral("FF");
+const QString ColElevator = QStringLiteral("控制器号");
+const QString ColCardId = QStringLiteral("卡ID");
+const QString ColAddress = QStringLiteral("存储地址");
 
 QString fill(const QString& pair, int bytes) { return pair.repeated(bytes); }
 
@@ -64,6 +67,24 @@ QString pinDigits(const QString& pin)
     return digits;
 }
 
+// Every stored address in the elevators that get one on this card. Which row is the card's own is
+// known only once the reader has given its serial number, so all of them are checked here, before
+// the port opens: a row written elsewhere that no card could carry stops the card, never reaches
+// block 13.
+void checkStoredAddresses(const Tuserinfo& info, const SlotControllers& controllers)
+{
+    QStringList checked;
+    for (int i = 0; i < OwnerCard::Slots; ++i) {
+        const QString& name = info.Ucname[size_t(i)];
+        if (!controllers[size_t(i)] || checked.contains(name))
+            continue;
+        checked << name;
+        DM4->ICcardADO.forEachRaw({{ColElevator, name}}, {ColAddress}, [&](const QByteArrayView* cells, int) {
+            CardStorageAddress(QString::fromUtf8(cells[0]), name);
+        });
+    }
+}
+
 } // namespace
 
 SlotControllers BuildUserCardTexts(const Tiniinfo& settings, const Tuserinfo& info, TCinfo& image,
@@ -74,6 +95,7 @@ SlotControllers BuildUserCardTexts(const Tiniinfo& settings, const Tuserinfo& in
     SlotControllers controllers;
     for (int i = 0; i < OwnerCard::Slots; ++i)
         controllers[size_t(i)] = controllerDigits(info.Ucname[size_t(i)]);
+    checkStoredAddresses(info, controllers);
 
     // Use count, high byte first, with its check byte in block 0.
     QString countDigits = fill(hexByte(CardFill::NoLimit), 2);
@@ -129,18 +151,17 @@ QString CardIdText(const CardSerial& serial)
 
 QString StorageAddress(const QString& elevatorName, const QString& cardId)
 {
-    const QString colElevator = QStringLiteral("控制器号"), colCard = QStringLiteral("卡ID");
     TableQuery& table = DM4->ICcardADO;
-    if (const auto row = table.findFirst({{colElevator, elevatorName}, {colCard, cardId}}))
-        return row->value(u"存储地址");
-    const int n = table.recordCount({{colElevator, elevatorName}}) + 1;
+    if (const auto row = table.findFirst({{ColElevator, elevatorName}, {ColCardId, cardId}}))
+        return CardStorageAddress(row->value(ColAddress), elevatorName);
+    const int n = table.recordCount({{ColElevator, elevatorName}}) + 1;
     // Two bytes on the card: the 65536th card of an elevator would share the first one's address.
     CheckCardField(n, 2, QStringLiteral("电梯“%1”的存储地址").arg(elevatorName));
     const QString address = hexByte(n & 0xFF) + hexByte((n >> 8) & 0xFF); // low byte first
     Record row = table.newRecord();
-    row.setValue(colElevator, elevatorName);
-    row.setValue(u"存储地址", address);
-    row.setValue(colCard, cardId);
+    row.setValue(ColElevator, elevatorName);
+    row.setValue(ColAddress, address);
+    row.setValue(ColCardId, cardId);
     table.append(row);
     return address;
 }

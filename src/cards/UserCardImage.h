@@ -24,7 +24,9 @@ using SlotControllers = std::array<std::optional<QString>, 8>;
 // controller number in controlinfo; raises ConvertError on a text that does not convert or a
 // number that does not fit its field (card number, use count; a controller number keeps its low
 // byte, as the cards in use carry it, but a negative one or one that would read as a free slot is
-// refused: CardControllerByte). Writes nothing to the database.
+// refused: CardControllerByte), and on a stored storage address of a slot's elevator that is not
+// four hexadecimal digits (CardStorageAddress; any card's row, since the card is not known yet).
+// Writes nothing to the database.
 SlotControllers BuildUserCardTexts(const Tiniinfo& settings, const Tuserinfo& info, TCinfo& image,
                                    const CardCheckConstants& check);
 
@@ -32,9 +34,10 @@ SlotControllers BuildUserCardTexts(const Tiniinfo& settings, const Tuserinfo& in
 // decimal number.
 QString CardIdText(const CardSerial& serial);
 
-// The storage address digits of a card in one elevator (low byte first): its stored address when
-// the card has one there, else the next sequence number, stored as a new 用户发卡 row. Raises
-// ConvertError (storing nothing) when that number no longer fits two bytes.
+// The storage address digits of a card in one elevator (low byte first, upper case): its stored
+// address when the card has one there, else the next sequence number, stored as a new 用户发卡
+// row. Raises ConvertError (storing nothing) when the stored address is not four hexadecimal
+// digits or the next number no longer fits two bytes.
 QString StorageAddress(const QString& elevatorName, const QString& cardId);
 
 // Text 13: the storage address of each slot with a controller, "FFFF" for the others. All rows

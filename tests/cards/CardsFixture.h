@@ -4,6 +4,7 @@
 
 #include "CardFlow.h"
 #include "CardReaderSim.h"
+#include "Conversions.h"
 #include "DataModule.h"
 #include "LocalConfig.h"
 #include "OwnerRows.h"
@@ -13,6 +14,7 @@
 #include "TempDatabase.h"
 
 #include <QMap>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -36,6 +38,23 @@ inline void addOwner(const QMap<QString, QString>& columns)
 }
 
 inline int storageRows() { return DM4->ICcardADO.recordCount(); }
+
+// Runs act and expects it to raise ConvertError with exactly this message.
+inline void expectRefused(const std::function<void()>& act, const QString& message)
+{
+    try {
+        act();
+        ADD_FAILURE() << "not refused: " << message.toStdString();
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), message);
+    }
+}
+
+// The refusal of a blacklist card number outside what the card takes.
+inline QString blacklistRangeRefusal(const QString& number)
+{
+    return QStringLiteral("卡号“%1”无效：须为0到65534之间的整数").arg(number);
+}
 
 // Skips the builder's settling pause and remembers what was asked for.
 class RecordedSleeps {

@@ -260,17 +260,28 @@ TEST_F(HmdCardFlowTest, AListLongerThanTheSectorRangeCarriesIsRefused)
     }
 }
 
-TEST_F(HmdCardFlowTest, CardNumber65535IsRefusedBeforeThePortOpens)
+// Every blacklist flow refuses a number outside 0-65534 (a row written elsewhere) before the port
+// opens, with one text that names the range it takes.
+TEST_F(HmdCardFlowTest, NumbersOutsideTheRangeAreRefusedBeforeThePortOpens)
 {
-    owner("65535", "1", "A");
     owner("6", "0", "A");
-    EXPECT_THROW(MakeHmdCard(host, &a, rows({"6", "65535"})), ConvertError);
-    EXPECT_THROW(MakeHmdCardRestore(host, &a, rows({"65535"}), rows({"6"})), ConvertError);
-    for (const bool cpu : {false, true})
-        EXPECT_THROW(MakeWyHmdCard(host, cpu, rows({"65535"}), {}), ConvertError);
+    using Flow = std::function<void(const char*)>;
+    const std::pair<const char*, Flow> flows[] = {
+        {"加入黑名单", [&](const char* n) { MakeHmdCard(host, &a, rows({n, "6"})); }},
+        {"加入白名单", [&](const char* n) { MakeHmdCardRestore(host, &a, rows({n}), rows({"6"})); }},
+        {"staff", [&](const char* n) { MakeWyHmdCard(host, false, rows({n}), {}); }},
+        {"staff CPU", [&](const char* n) { MakeWyHmdCard(host, true, rows({n}), {}); }},
+    };
+    for (const char* number : {"65535", "65536", "-1", "abc", ""}) {
+        owner(number, "1", "A");
+        for (const auto& [name, flow] : flows) {
+            SCOPED_TRACE(std::string(name) + " / " + number);
+            expectRefused([&] { flow(number); }, blacklistRangeRefusal(QString::fromLatin1(number)));
+            EXPECT_EQ(flag(number), "1");
+        }
+    }
     EXPECT_TRUE(sim.received().empty());
     EXPECT_TRUE(host.scripted.shown().isEmpty()); // no success box
-    EXPECT_EQ(flag("65535"), "1");
     EXPECT_EQ(flag("6"), "0");
     EXPECT_EQ(host.progress, 0);
 }

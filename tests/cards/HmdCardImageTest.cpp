@@ -3,6 +3,8 @@
 #include "Conversions.h"
 #include "HmdCardImage.h"
 
+#include <functional>
+
 namespace {
 
 Tiniinfo settings(const char* community = "1")
@@ -77,6 +79,31 @@ TEST(HmdCardImage, EmptyListLeavesTheNumberBlocksEmpty)
         EXPECT_TRUE(image.cinfo[size_t(k)].isEmpty()) << k;
     // On the card an empty text is sixteen zero bytes.
     EXPECT_EQ(ImageTextToBlock(image.cinfo[1]), (std::array<std::uint8_t, 16>{}));
+}
+
+// Every blacklist image takes 0 to 65534 (FF FF marks an empty place), and every refusal names
+// that range, whether the number is too large, negative or no number at all.
+TEST(HmdCardImage, EveryRefusalNamesTheRangeTheCardTakes)
+{
+    using Build = std::function<void(const QStringList&, TCinfo&)>;
+    const std::pair<const char*, Build> builders[] = {
+        {"owner", [](const QStringList& n, TCinfo& i) { MakeHmdCardData(settings(), "3", "1号梯", n, i); }},
+        {"staff", [](const QStringList& n, TCinfo& i) { MakeWyHmdCardData(settings(), n, i); }},
+        {"staff CPU", [](const QStringList& n, TCinfo& i) { MakeWyHmdCardDataEx(settings(), n, i); }},
+    };
+    const char* const refused[] = {"-1", "65535", "65536", "abc", "", "065535", "99999999999", "+65535"};
+    for (const auto& [kind, build] : builders) {
+        for (const char* number : refused) {
+            SCOPED_TRACE(std::string(kind) + " / " + number);
+            TCinfo image;
+            cardtest::expectRefused([&] { build({QStringLiteral("7"), QString::fromLatin1(number)}, image); },
+                                    cardtest::blacklistRangeRefusal(QString::fromLatin1(number)));
+        }
+        TCinfo image;
+        build({QStringLiteral("0"), QStringLiteral("65534")}, image);
+        const int firstNumbers = kind == std::string("staff CPU") ? 4 : 1;
+        EXPECT_TRUE(image.cinfo[size_t(firstNumbers)].startsWith(QStringLiteral("0000FFFEFFFF"))) << kind;
+    }
 }
 
 TEST(HmdCardImage, ValuesThatAreNotCardNumbersAreRefused)

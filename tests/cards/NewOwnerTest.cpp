@@ -61,15 +61,21 @@ TEST_F(NewOwnerTest, TheProposalIsNeverTakenAndStaysBelowTheLimitWhileANumberIsF
             DM4->yuserADO.append(row);
         }
     });
-    int mode = 2;
+    int mode = 2, fromOne = 1;
     EXPECT_EQ(LoadUserList().nextCardNo, 65000);
     EXPECT_EQ(GetNewUserCardNo(mode), 30000);
     NextCardNo = 7; // just after a number was used, or left behind by a reload
     EXPECT_EQ(GetNewUserCardNo(mode), 30000);
+    NextCardNo = 64999;
+    EXPECT_EQ(GetNewUserCardNo(fromOne), 30000);
+    EXPECT_EQ(NextCardNo, 30000);
     addOwner({{"卡号", "30000"}});
     EXPECT_EQ(GetNewUserCardNo(mode), 65000); // nothing below the limit is free any more
+    EXPECT_EQ(GetNewUserCardNo(fromOne), 65000);
     addOwner({{"卡号", "65000"}});
     EXPECT_EQ(GetNewUserCardNo(mode), 65001);
+    EXPECT_EQ(GetNewUserCardNo(fromOne), 65001);
+    EXPECT_EQ(NextCardNo, 65001);
 }
 
 TEST_F(NewOwnerTest, WeekdayMaskPutsEachDayInFront)

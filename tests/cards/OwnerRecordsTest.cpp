@@ -188,6 +188,36 @@ TEST_F(OwnerRecordsTest, LoadUserListListsRowsAndProposesTheNextNumber)
     EXPECT_EQ(GetNewUserCardNo(other), 5); // unchecked
 }
 
+// Stored card numbers are compared by value in both modes: "0002" holds 2. Mode 1 searches from 1
+// whatever NextCardNo says, and NextCardNo follows the proposal.
+TEST_F(OwnerRecordsTest, ProposalsCompareStoredNumbersByValue)
+{
+    const struct {
+        std::vector<const char*> stored;
+        int proposed;
+    } cases[] = {
+        {{"1", "0002"}, 3},
+        {{"1", "2", "5"}, 3},
+        {{"2", "3"}, 1},
+        {{"0001", "002", "03", "00004"}, 5},
+        {{"abc", "", "1", "A-2"}, 2}, // not numbers: they hold no number
+        {{"00000", "1"}, 2},          // 0 is never proposed
+        {{"65000", "65001"}, 1},
+        {{"3", "1", "2"}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.front());
+        DM4->execute(QStringLiteral("DELETE FROM UserIcinfo"));
+        for (const char* n : c.stored)
+            addOwner({{"卡号", n}});
+        for (int mode : {1, 2}) {
+            NextCardNo = mode == 1 ? 40 : 1;
+            EXPECT_EQ(GetNewUserCardNo(mode), c.proposed) << "mode " << mode;
+            EXPECT_EQ(NextCardNo, c.proposed) << "mode " << mode;
+        }
+    }
+}
+
 TEST_F(OwnerRecordsTest, LargeTablesAreProbedToo)
 {
     DM4->transaction([] {

@@ -1,4 +1,5 @@
 // The card-making flow's common shape and the owner card flow against a simulated reader.
+#include "CardBlocks.h"
 #include "CardRecords.h"
 #include "CardsFixture.h"
 #include "Conversions.h"
@@ -236,6 +237,70 @@ TEST_F(UserCardFlowTest, CancelledOwnerConfirmedIsRecordedCancelled)
     ASSERT_TRUE(row);
     EXPECT_EQ(row->value(u"注销"), QStringLiteral("0"));
     EXPECT_EQ(host.listRows.back()[5], QStringLiteral("已注销"));
+}
+
+// Addresses stored by another program. Block 13 holds eight two-byte addresses side by side: a
+// stored text of another length shifts or garbles the slots after it, a character that is not a
+// hexadecimal digit becomes 00. Which row is the card's own is known only after its serial
+// number is read, so every address of the owner's elevators is checked before the port opens.
+TEST_F(UserCardFlowTest, StoredAddressesThatAreNotFourHexDigitsStopTheCardBeforeThePort)
+{
+    addElevator(QStringLiteral("B"), QStringLiteral("4"));
+    addOwner({{"卡号", "9"},
+              {"kzqname1", "A"},
+              {"lc1", floorText({0})},
+              {"kzqname2", "B"},
+              {"lc2", floorText({1})}});
+    const QString own = CardIdText(SimCard{}.serial);
+    const struct {
+        std::optional<QString> address;
+        bool ownRow; // the card's own row, or another card's row of the same elevator
+    } cases[] = {
+        {QStringLiteral("0100AB"), true},
+        {QStringLiteral("1"), true},
+        {QString(""), true},
+        {QStringLiteral("ZZ00"), true},
+        {std::nullopt, true},
+        {QStringLiteral(" 100"), true},
+        {QStringLiteral("0x01"), true},
+        {QStringLiteral("０１００"), true},
+        {QStringLiteral("0100 "), true},
+        {QStringLiteral("ZZ00"), false},
+        {QStringLiteral(""), false},
+    };
+    for (const auto& c : cases) {
+        const QString shown = c.address.value_or(QString());
+        SCOPED_TRACE((shown + (c.ownRow ? " (own row)" : " (other card)")).toStdString());
+        DM4->execute(QStringLiteral("DELETE FROM 用户发卡"));
+        testrows::addStorageAddress(QStringLiteral("B"), own, QStringLiteral("0100"));
+        testrows::addStorageAddress(QStringLiteral("A"), QStringLiteral("-5"), QStringLiteral("0100"));
+        testrows::addStorageAddress(QStringLiteral("A"), c.ownRow ? own : QStringLiteral("77"), c.address);
+        const QStringList before = testrows::storageRowTexts();
+        expectRefused([&] { MakeUserCard(host, QStringLiteral("9")); },
+                      QStringLiteral("电梯“A”的存储地址“%1”无效：须为4位十六进制数字").arg(shown));
+        EXPECT_TRUE(sim.received().empty());
+        EXPECT_TRUE(sleeps.sleeps().empty());
+        EXPECT_EQ(testrows::storageRowTexts(), before);
+        EXPECT_EQ(records(), 0);
+        EXPECT_TRUE(host.scripted.shown().isEmpty());
+        EXPECT_EQ(host.progress, 0);
+    }
+}
+
+// Lower-case digits are the same two bytes: the card gets them, the row stays as it was. An
+// address in an elevator the owner does not ride is none of this card's business.
+TEST_F(UserCardFlowTest, LowerCaseStoredAddressGoesOnTheCardAsItsBytes)
+{
+    addElevator(QStringLiteral("C"), QStringLiteral("5"));
+    testrows::addStorageAddress(QStringLiteral("A"), CardIdText(SimCard{}.serial), QStringLiteral("0a01"));
+    testrows::addStorageAddress(QStringLiteral("C"), QStringLiteral("77"), QStringLiteral("ZZ"));
+    const QStringList before = testrows::storageRowTexts();
+    EXPECT_EQ(MakeUserCard(host, QStringLiteral("8")).result, crOk);
+    EXPECT_EQ(testrows::storageRowTexts(), before);
+    const auto card = sim.card();
+    ASSERT_TRUE(card);
+    const testblocks::Block addresses = card->blocks[size_t(testblocks::cardBlock(13))];
+    EXPECT_EQ(addresses, testblocks::bytes(QStringLiteral("0A01") + QStringLiteral("FF").repeated(14)));
 }
 
 } // namespace

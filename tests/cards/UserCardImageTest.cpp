@@ -221,6 +221,13 @@ TEST_F(UserCardImageTest, StorageAddressesCountTheCardsOfEachElevator)
             StorageAddress(a, QString::number(1000 + n));
     });
     EXPECT_EQ(StorageAddress(a, QStringLiteral("5000")), QStringLiteral("0001"));
+
+    // A stored address comes back in the case the builder writes, and one no card could carry
+    // is refused.
+    testrows::addStorageAddress(QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("0a0b"));
+    testrows::addStorageAddress(QStringLiteral("C"), QStringLiteral("2"), QStringLiteral("0A0B0C"));
+    EXPECT_EQ(StorageAddress(QStringLiteral("C"), QStringLiteral("1")), QStringLiteral("0A0B"));
+    EXPECT_THROW(StorageAddress(QStringLiteral("C"), QStringLiteral("2")), ConvertError);
 }
 
 TEST_F(UserCardImageTest, StorageBlockGivesSlotsWithoutControllerFFFF)
@@ -323,8 +330,10 @@ TEST_F(UserCardReaderTest, EveryConversionComesBeforeThePortAndTheRows)
 TEST_F(UserCardReaderTest, StorageAddressesPastTwoBytesAreRefusedAndNothingIsStored)
 {
     // 65535 cards of elevator A already have an address; the next one has none left.
-    DM4->execute(QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < 65535) "
-                                "insert into 用户发卡 (控制器号, 存储地址, 卡ID) select 'A', '', x from n"));
+    DM4->execute(
+        QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n where x < 65535) "
+                       "insert into 用户发卡 (控制器号, 存储地址, 卡ID) "
+                       "select 'A', printf('%02X%02X', x % 256, x / 256), x from n"));
     sim.insertCard(SimCard{});
     Tuserinfo u = plainOwner();
     u.Ucname[0] = QStringLiteral("B"); // gets its address first, then A fails: B's row goes too

@@ -4,7 +4,10 @@
 #include "DataModule.h"
 
 #include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 #include <optional>
 
@@ -50,6 +53,31 @@ inline void addOwner(const QMap<QString, QString>& columns, QMap<QString, QStrin
     for (auto it = base.begin(); it != base.end(); ++it)
         row.setValue(it.key(), it.value());
     DM4->yuserADO.append(row);
+}
+
+// A 用户发卡 row as another program may have written it; no address stores NULL.
+inline void addStorageAddress(const QString& elevator, const QString& cardId,
+                              const std::optional<QString>& address)
+{
+    QSqlQuery q(QSqlDatabase::database(DM4->connectionName()));
+    q.prepare(QStringLiteral("INSERT INTO 用户发卡 (控制器号, 卡ID, 存储地址) VALUES (?, ?, ?)"));
+    q.addBindValue(elevator);
+    q.addBindValue(cardId);
+    q.addBindValue(address ? QVariant(*address) : QVariant());
+    q.exec();
+}
+
+// Every 用户发卡 row as SQL literals, in table order: NULL and an empty text stay apart.
+inline QStringList storageRowTexts()
+{
+    QSqlQuery q(QSqlDatabase::database(DM4->connectionName()));
+    q.exec(
+        QStringLiteral("SELECT quote(控制器号) || ',' || quote(卡ID) || ',' || quote(存储地址) FROM 用户发卡 "
+                       "ORDER BY rowid"));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString();
+    return rows;
 }
 
 } // namespace testrows

@@ -1,6 +1,7 @@
 // Dialog 添加用户信息 from the owner page: the reset on showing, the checks of 下一页 and of saving,
 // the elevator slots, the stored row and an owner card written end to end.
 #include "AyzinfoForm.h"
+#include "CardBlocks.h"
 #include "CardReaderSim.h"
 #include "ElevatorSlots.h"
 #include "FloorsetForm.h"
@@ -54,6 +55,40 @@ protected:
                 f.lc->item(k)->setCheckState(Qt::Checked);
             f.spSkinButton1->click();
         });
+    }
+    // Adds an owner on elevator A and presses 制卡 (real clicks): the press is refused with an
+    // error naming refusal, before the owner is stored or a byte goes to the reader; after mend()
+    // the same press stores the owner and writes the card, which is returned.
+    std::optional<SimCard> writeCardRefusedThenMended(CardReaderSim& sim, const QString& refusal,
+                                                      const std::function<void()>& mend)
+    {
+        LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+        sim.insertCard(SimCard{});
+        const QStringList storedBefore = testrows::storageRowTexts();
+        open();
+        addOwnerVia([&](TAyzinfoForm& w) {
+            w.YzName->setText(QStringLiteral("李四"));
+            QTest::mouseClick(w.spSkinButton2, Qt::LeftButton);
+            chooseFloors(QStringLiteral("A"), {0});
+            QTest::mouseClick(w.spSkinButton7, Qt::LeftButton);
+            const qsizetype errorsBefore = messages.errors().size();
+            QTest::mouseClick(w.spSkinButton4, Qt::LeftButton);
+            EXPECT_TRUE(w.isVisible());
+            ASSERT_EQ(messages.errors().size(), errorsBefore + 1);
+            EXPECT_TRUE(messages.errors().last().contains(refusal)) << messages.errors().last().toStdString();
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
+            EXPECT_EQ(DM4->yuserADO.recordCount(), 0);
+            EXPECT_EQ(testrows::storageRowTexts(), storedBefore);
+            EXPECT_TRUE(sim.received().empty());
+
+            mend();
+            QTest::mouseClick(w.spSkinButton4, Qt::LeftButton);
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(messages.errors().size(), errorsBefore + 1);
+        });
+        EXPECT_EQ(messages.texts(), (QStringList{"保存用户信息成功!", "制作成功！"}));
+        EXPECT_EQ(DM4->yuserADO.recordCount(), 1);
+        return sim.card();
     }
     static void tickDays(TAyzinfoForm& w, std::initializer_list<int> days)
     {
@@ -366,35 +401,28 @@ TEST_F(AyzinfoFormTest, TabLeavesTheNotesOfEveryDialog)
 TEST_F(AyzinfoFormTest, WriteCardWithAValueTheCardCannotCarryStoresNothing)
 {
     CardReaderSim sim;
-    LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
-    sim.insertCard(SimCard{});
     addElevator("A", "-1", QStringLiteral("20"), QStringLiteral("2")); // a row written elsewhere
-    open();
-    addOwnerVia([&](TAyzinfoForm& w) {
-        w.YzName->setText(QStringLiteral("李四"));
-        w.spSkinButton2->click();
-        chooseFloors(QStringLiteral("A"), {0});
-        w.spSkinButton7->click();
-        const qsizetype errorsBefore = messages.errors().size();
-        w.spSkinButton4->click();
-        EXPECT_TRUE(w.isVisible());
-        ASSERT_EQ(messages.errors().size(), errorsBefore + 1);
-        EXPECT_TRUE(messages.errors().last().contains(QStringLiteral("电梯“A”的电梯编号“-1”")))
-            << messages.errors().last().toStdString();
-        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(u'|').toStdString();
-        EXPECT_EQ(DM4->yuserADO.recordCount(), 0);
-        EXPECT_TRUE(sim.received().empty());
-
+    const auto card = writeCardRefusedThenMended(sim, QStringLiteral("电梯“A”的电梯编号“-1”"), [] {
         DM4->devADO.editFirst([](Record& r) { r.setValue(u"ControlNo", QStringLiteral("5")); });
-        w.spSkinButton4->click();
-        EXPECT_FALSE(w.isVisible());
-        EXPECT_EQ(messages.errors().size(), errorsBefore + 1);
     });
-    EXPECT_EQ(messages.texts(), (QStringList{"保存用户信息成功!", "制作成功！"}));
-    EXPECT_EQ(DM4->yuserADO.recordCount(), 1);
-    const auto card = sim.card();
     ASSERT_TRUE(card);
     EXPECT_EQ(card->blocks[4][5], 0x05);
+}
+
+// A storage address written elsewhere in the elevator's rows, which no card could carry.
+TEST_F(AyzinfoFormTest, WriteCardWithAStoredAddressNoCardCanCarryStoresNothing)
+{
+    CardReaderSim sim;
+    addElevator("A", "5", QStringLiteral("20"), QStringLiteral("2"));
+    const QString cardId = QString::number(qint32(0x11223344)); // the simulated card's serial
+    testrows::addStorageAddress(QStringLiteral("A"), cardId, QStringLiteral("ZZ00"));
+    const auto card = writeCardRefusedThenMended(
+        sim, QStringLiteral("电梯“A”的存储地址“ZZ00”无效：须为4位十六进制数字"),
+        [] { DM4->execute(QStringLiteral("UPDATE 用户发卡 SET 存储地址 = '0300'")); });
+    ASSERT_TRUE(card);
+    const testblocks::Block addresses = card->blocks[size_t(testblocks::cardBlock(13))];
+    EXPECT_EQ(addresses[0], 0x03); // the stored address, low byte first
+    EXPECT_EQ(addresses[1], 0x00);
 }
 
 } // namespace

@@ -229,7 +229,8 @@ TEST_F(ZxwuyeFormTest, CardNumber65535IsRefused)
         main->localConfigPage->sx1->setChecked(cpu);
         d.spSkinButton1->click();
         ASSERT_EQ(messages.errors().size(), cpu ? 2 : 1);
-        EXPECT_TRUE(messages.errors().last().contains("65535"));
+        EXPECT_TRUE(messages.errors().last().contains("卡号“65535”无效：须为0到65534之间的整数"))
+            << messages.errors().last().toStdString();
         EXPECT_TRUE(messages.shown().isEmpty()); // no success box
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(sim.received().empty());
