@@ -287,7 +287,6 @@ ReportList::ReportList(const QString& objectName, const QStringList& headers, QW
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(true);
     connect(header(), &QHeaderView::sectionClicked, this, &ReportList::columnClicked);
-    connect(this, &QAbstractItemView::clicked, this, [this] { emit rowClicked(); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         m_selectionMovedSincePress = true;
         emit selectionMoved();

@@ -98,7 +98,6 @@ public:
 
 signals:
     void columnClicked(int column);
-    void rowClicked();
     // The selection changed, however it moved: a click, the keys, a drag, the program, a row
     // removed. Not told when all rows are replaced: the selection silently goes with them.
     void selectionMoved();
