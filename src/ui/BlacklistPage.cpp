@@ -201,46 +201,60 @@ void TBlacklistPage::connectControls()
     onClick(refreshhmdKZQ, this, &TBlacklistPage::refreshhmdKZQClick);
     onClick(spSkinButton40, this, &TBlacklistPage::spSkinButton40Click);
     onClick(spSkinButton41, this, &TBlacklistPage::spSkinButton41Click);
-    connect(spSkinListViewKZQ, &ReportList::rowClicked, this,
-            ErrorGuard::guarded([this] { spSkinListViewKZQClick(); }));
+    // The owner lists follow the selected elevator however the selection moved (click, keys,
+    // drag, the program); a click on the elevator already selected lists its owners again.
+    for (auto signal : {&ReportList::selectionMoved, &ReportList::selectedRowClicked})
+        connect(spSkinListViewKZQ, signal, this, ErrorGuard::guarded([this] { spSkinListViewKZQClick(); }));
     for (ReportList* list : {KZQYZlist, KZQHMDlist})
         new OperatorTicks(list, [this, list](int row) { KZQ(list, row); });
 }
 
 void TBlacklistPage::LoadHmdDevList()
 {
-    m_listedElevator.reset();
+    m_listed.reset();
     KZQYZlist->items().clear();
     KZQHMDlist->items().clear();
     fillList(spSkinListViewKZQ, ::LoadHmdDevList());
 }
 
-std::optional<HmdElevator> TBlacklistPage::selectedElevator() const
+std::optional<TBlacklistPage::ListedElevator> TBlacklistPage::selectedElevator() const
 {
     const int row = spSkinListViewKZQ->selectedRow();
     if (row < 0)
         return std::nullopt;
-    return HmdElevator{spSkinListViewKZQ->items().cell(row, 0), spSkinListViewKZQ->items().cell(row, 1)};
+    const ReportModel& items = spSkinListViewKZQ->items();
+    return ListedElevator{items.rowId(row), {items.cell(row, 0), items.cell(row, 1)}};
+}
+
+const HmdElevator* TBlacklistPage::listedElevator() const
+{
+    const auto selected = selectedElevator();
+    return selected && selected == m_listed ? &m_listed->elevator : nullptr;
 }
 
 void TBlacklistPage::spSkinListViewKZQClick()
 {
-    const auto elevator = selectedElevator();
-    if (!elevator)
-        return;
-    // A click on the elevator whose owners are listed reloads them with the operator's ticks;
-    // another elevator's owners start unticked.
-    const QSet<qint64> ownersTicked = ticksToKeep(KZQYZlist, *elevator);
-    const QSet<qint64> blacklistTicked = ticksToKeep(KZQHMDlist, *elevator);
-    ElevatorOwners owners = LoadElevatorOwners(elevator->controlName);
-    refill(KZQYZlist, std::move(owners.valid), ownersTicked);
-    refill(KZQHMDlist, std::move(owners.blacklisted), blacklistTicked);
-    m_listedElevator = elevator->controlName;
+    if (const auto elevator = selectedElevator())
+        listOwnersOf(*elevator);
 }
 
-QSet<qint64> TBlacklistPage::ticksToKeep(const ReportList* list, const HmdElevator& elevator) const
+void TBlacklistPage::listOwnersOf(const ListedElevator& elevator)
 {
-    return m_listedElevator == elevator.controlName ? tickedRowIds(list->items()) : QSet<qint64>{};
+    QSet<qint64> ownersTicked, blacklistTicked;
+    if (m_listed == elevator) {
+        ownersTicked = tickedRowIds(KZQYZlist->items());
+        blacklistTicked = tickedRowIds(KZQHMDlist->items());
+    } else {
+        // Cleared first: should reading the owners fail, the lists show no elevator rather than
+        // the one left behind.
+        m_listed.reset();
+        KZQYZlist->items().clear();
+        KZQHMDlist->items().clear();
+    }
+    ElevatorOwners owners = LoadElevatorOwners(elevator.elevator.controlName);
+    refill(KZQYZlist, std::move(owners.valid), ownersTicked);
+    refill(KZQHMDlist, std::move(owners.blacklisted), blacklistTicked);
+    m_listed = elevator;
 }
 
 void TBlacklistPage::KZQ(ReportList* list, int row)
@@ -252,14 +266,14 @@ void TBlacklistPage::KZQ(ReportList* list, int row)
 
 void TBlacklistPage::refreshhmdKZQClick()
 {
-    const auto elevator = selectedElevator();
+    const HmdElevator* elevator = listedElevator();
     if (!elevator) {
         KZQYZlist->items().clear();
         return;
     }
     // Owners still listed after the reload keep their ticks.
-    const QSet<qint64> ticked = ticksToKeep(KZQYZlist, *elevator);
-    refill(KZQYZlist, std::move(LoadElevatorOwners(elevator->controlName).valid), ticked);
+    refill(KZQYZlist, std::move(LoadElevatorOwners(elevator->controlName).valid),
+           tickedRowIds(KZQYZlist->items()));
 }
 
 void TBlacklistPage::spSkinButton17Click()
@@ -270,13 +284,13 @@ void TBlacklistPage::spSkinButton17Click()
                                 MsgType::Information, mbOK);
         return;
     }
-    const auto elevator = selectedElevator();
+    const HmdElevator* elevator = listedElevator();
     if (!elevator) {
         m_main.spsm1.MessageDlg(QStringLiteral("请选选择一部电梯!"), Hint, MsgType::Information, mbOK);
         return;
     }
-    const QSet<qint64> ticked = ticksToKeep(KZQYZlist, *elevator);
-    refill(KZQYZlist, SearchElevatorOwners(elevator->controlName, HMDSearchtj->currentIndex(), text), ticked);
+    refill(KZQYZlist, SearchElevatorOwners(elevator->controlName, HMDSearchtj->currentIndex(), text),
+           tickedRowIds(KZQYZlist->items()));
 }
 
 void TBlacklistPage::spSkinButton40Click()
@@ -305,10 +319,9 @@ void TBlacklistPage::spSkinButton40Click()
         for (int r : ticked)
             owners.setChecked(r, false);
     };
-    const auto elevator = selectedElevator();
     int result = -1;
     try {
-        result = MakeHmdCard(m_host, elevator ? &*elevator : nullptr, cardListRows(blacklist));
+        result = MakeHmdCard(m_host, listedElevator(), cardListRows(blacklist));
     } catch (...) {
         undo();
         m_main.operationView().setProgress(0);
@@ -354,10 +367,9 @@ void TBlacklistPage::spSkinButton41Click()
             owners.removeRowAt(last);
         }
     };
-    const auto elevator = selectedElevator();
     int result = -1;
     try {
-        result = MakeHmdCardRestore(m_host, elevator ? &*elevator : nullptr, cardListRows(blacklist), cardListRows(owners));
+        result = MakeHmdCardRestore(m_host, listedElevator(), cardListRows(blacklist), cardListRows(owners));
     } catch (...) {
         undo();
         m_main.operationView().setProgress(0);

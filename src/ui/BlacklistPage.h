@@ -26,7 +26,7 @@ public:
     void LoadHmdDevList();
 
     // Handlers, named after their controls.
-    void spSkinListViewKZQClick(); // elevator click
+    void spSkinListViewKZQClick(); // elevator click: (re)lists the selected elevator's owners
     void refreshhmdKZQClick();     // reload the valid owners
     void spSkinButton17Click();    // search
     void spSkinButton40Click();    // 加入黑名单
@@ -51,13 +51,28 @@ public:
     int WhiteListMoveCount = 0;
 
 private:
-    std::optional<HmdElevator> selectedElevator() const;
-    // The ticked database rows of list when it is refilled for elevator: those of the elevator
-    // whose owners the lists show, none for another.
-    QSet<qint64> ticksToKeep(const ReportList* list, const HmdElevator& elevator) const;
+    // An elevator as its list row showed it when its owners were listed: the database row and
+    // the number and name the card and the owner rows are matched with.
+    struct ListedElevator {
+        qint64 rowId = -1;
+        HmdElevator elevator;
+        bool operator==(const ListedElevator& other) const
+        {
+            return rowId == other.rowId && elevator.controlNo == other.elevator.controlNo &&
+                   elevator.controlName == other.elevator.controlName;
+        }
+    };
+
+    std::optional<ListedElevator> selectedElevator() const;
+    // The elevator the buttons act on: the one whose owners are listed, while its row is the
+    // selected one. Null when no elevator is selected.
+    const HmdElevator* listedElevator() const;
+    // Fills both owner lists with the owners of elevator. Listed again, they keep the operator's
+    // ticks; another elevator's owners start unticked.
+    void listOwnersOf(const ListedElevator& elevator);
     void connectControls();
 
     TMainForm& m_main;
     MainCardHost m_host;
-    std::optional<QString> m_listedElevator; // name of the elevator whose owners the lists show
+    std::optional<ListedElevator> m_listed; // the elevator whose owners the lists show
 };

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -115,8 +116,11 @@ void TOwnerPage::connectControls()
     on(spSkinButtonDELyz, &TOwnerPage::spSkinButtonDELyzClick);
     on(spSkinButtonMakeyz, &TOwnerPage::spSkinButtonMakeyzClick);
     on(spSkinButton26, &TOwnerPage::spSkinButton26Click);
-    connect(spSkinListViewYZ, &ReportList::rowClicked, this,
-            ErrorGuard::guarded([this] { spSkinListView1OnClick(); }));
+    // The detail pane follows the selected owner however the selection moved (click, keys, drag,
+    // the program), so 修改, 删除 and 制卡 act on the owner it shows; a click on the owner already
+    // selected shows the stored data again.
+    for (auto signal : {&ReportList::selectionMoved, &ReportList::selectedRowClicked})
+        connect(spSkinListViewYZ, signal, this, ErrorGuard::guarded([this] { spSkinListView1OnClick(); }));
     // The floors follow the elevator chosen by mouse or keyboard.
     connect(yzkzqinfo, &QListWidget::itemClicked, this, ErrorGuard::guarded([this] { yzkzqinfoListBoxClick(); }));
     connect(yzkzqinfo, &QListWidget::currentRowChanged, this, ErrorGuard::guarded([this] { yzkzqinfoListBoxClick(); }));
@@ -255,6 +259,9 @@ void TOwnerPage::spSkinButtonDELyzClick()
     // Only the owner row goes: its card-issue records and storage addresses stay.
     if (owner)
         DM4->yuserADO.remove(*owner);
+    // Nothing stays selected, as the cleared pane says: without a current row the list does not
+    // select a neighbour of the removed row on its own.
+    spSkinListViewYZ->selectionModel()->clear();
     clearDetails();
     spSkinListViewYZ->items().removeRowAt(row);
 }

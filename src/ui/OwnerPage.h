@@ -38,7 +38,7 @@ public:
     void spSkinButtonDELyzClick();    // 删除
     void spSkinButtonMakeyzClick();   // 制卡
     void spSkinButton26Click();       // 快速制卡
-    void spSkinListView1OnClick();    // click on the owner list
+    void spSkinListView1OnClick();    // the selected owner changed or was clicked: show it
     void yzkzqinfoListBoxClick();     // click in the elevator list
 
     // The owner shown in the detail pane (its slots' floor masks and top floors).

@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -286,7 +287,22 @@ ReportList::ReportList(const QString& objectName, const QStringList& headers, QW
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(true);
     connect(header(), &QHeaderView::sectionClicked, this, &ReportList::columnClicked);
-    connect(this, &QAbstractItemView::clicked, this, [this] { emit rowClicked(); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        m_selectionMovedSincePress = true;
+        emit selectionMoved();
+    });
+    // A press selects the row it lands on, so selectionMoved already told of a click on another
+    // row; a click is told apart only when it landed on the row that was selected.
+    connect(this, &QAbstractItemView::clicked, this, [this] {
+        if (!m_selectionMovedSincePress)
+            emit selectedRowClicked();
+    });
+}
+
+void ReportList::mousePressEvent(QMouseEvent* event)
+{
+    m_selectionMovedSincePress = false;
+    QTreeView::mousePressEvent(event);
 }
 
 void ReportList::setGridLines(bool on)

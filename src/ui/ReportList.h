@@ -98,9 +98,17 @@ public:
 
 signals:
     void columnClicked(int column);
-    void rowClicked();
+    // The selection changed, however it moved: a click, the keys, a drag, the program, a row
+    // removed. Not told when all rows are replaced: the selection silently goes with them.
+    void selectionMoved();
+    // A click on the row that was selected already: the click itself moved no selection.
+    void selectedRowClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     ReportModel* m_model;
     bool m_gridLines = false;
+    bool m_selectionMovedSincePress = false;
 };

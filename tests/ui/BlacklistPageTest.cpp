@@ -5,6 +5,7 @@
 #include "MainWindowBase.h"
 #include "OwnerRows.h"
 #include "ReportList.h"
+#include "SelectionMoves.h"
 #include "SimCardNumbers.h"
 #include "TickedLists.h"
 
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -78,6 +80,16 @@ protected:
         DM4->SyssetADO.editFirst([&](Record& r) { r.setValue(u"eSec", QString::fromLatin1(last)); });
     }
     QStringList cardNumbers() const { return blacklistCardNumbers(sim); }
+    // The controller number in the header of the card last written.
+    int cardController() const { return sim.card()->blocks[size_t(testblocks::cardBlock(0))][5]; }
+    // 注销 of every owner, by card number.
+    static QMap<QString, QString> flags()
+    {
+        QMap<QString, QString> out;
+        DM4->yuserADO.forEach({}, {QStringLiteral("卡号"), QStringLiteral("注销")},
+                              [&](const Record& r) { out.insert(r.value(u"卡号"), r.value(u"注销")); });
+        return out;
+    }
 };
 
 TEST_F(BlacklistPageTest, ControlsAndTheElevatorList)
@@ -170,10 +182,12 @@ TEST_F(BlacklistPageTest, OnlyTheOperatorsClickOrSpaceTogglesATick)
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, centre(2));
     EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
 
-    // The program's own selection changes leave the ticks alone.
+    // The program's own selection changes leave the ticks alone, also when the listed elevator is
+    // selected anew and its owners are listed again.
     list->selectRow(2);
     list->clearSelectionAll();
-    p.spSkinListViewKZQ->selectRow(1);
+    p.spSkinListViewKZQ->clearSelectionAll();
+    p.spSkinListViewKZQ->selectRow(0);
     EXPECT_EQ(ticks(owners()), QList<bool>({true, false, false}));
 
     click(p.KZQHMDlist, 0);
@@ -205,7 +219,11 @@ TEST_F(BlacklistPageTest, ReloadsAndSearchesKeepTheOperatorsTicks)
     EXPECT_EQ(ticks(owners()), QList<bool>{true});
     p.refreshhmdKZQ->click(); // owner 1's row went with the search: it comes back unticked
     EXPECT_EQ(ticks(owners()), QList<bool>({false, false, true}));
+    // A click on the elevator already selected lists all its owners again, as refresh does.
+    p.spSkinButton17->click();
+    EXPECT_EQ(captions(owners()), QStringList{"3"});
     chooseElevator(0);
+    EXPECT_EQ(captions(owners()), QStringList({"1", "2", "3"}));
     EXPECT_EQ(ticks(owners()), QList<bool>({false, false, true}));
     EXPECT_EQ(ticks(blacklist()), QList<bool>({false, true}));
 
@@ -378,14 +396,25 @@ TEST_F(BlacklistPageTest, AFailedBlacklistingPutsTheListsBack)
     EXPECT_EQ(flag("2"), "1");
     EXPECT_EQ(main->ProgressBar1->value(), 0);
 
-    // No elevator selected: the move is undone as well.
-    p.spSkinListViewKZQ->clearSelectionAll();
+    // No elevator selected (a Ctrl+click took the selection away; the lists stay): both buttons
+    // refuse, nothing is sent and the moves are undone.
+    QTest::mouseClick(p.spSkinListViewKZQ->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      rowCentre(p.spSkinListViewKZQ, 0));
+    ASSERT_EQ(p.spSkinListViewKZQ->selectedRow(), -1);
+    EXPECT_EQ(captions(owners()), QStringList({"1", "2", "3", "4"}));
     tick(p.KZQYZlist, {"1"});
+    tick(p.KZQHMDlist, {"20"});
     messages.clear();
+    sim.clearReceived();
     p.spSkinButton40->click();
-    EXPECT_EQ(messages.texts(), QStringList{"请选择一部电梯"});
+    p.spSkinButton41->click();
+    EXPECT_EQ(messages.texts(), QStringList(2, "请选择一部电梯"));
+    EXPECT_TRUE(sim.received().empty());
     EXPECT_EQ(captions(blacklist()), QStringList({"20"}));
+    EXPECT_EQ(captions(owners()), QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(ticks(owners()), QList<bool>({false, false, false, false}));
+    EXPECT_EQ(flag("1"), "1");
+    EXPECT_EQ(flag("20"), "0");
 }
 
 // The blacklist never grows past what the card carries on the configured sectors, and
@@ -565,5 +594,72 @@ TEST_F(BlacklistPageTest, WhitelistingMovesTheTickedRowsAndRestoresThemOnFailure
     for (const char* n : {"11", "12", "14"})
         EXPECT_EQ(flag(QString::fromLatin1(n)), "1") << n;
 }
+
+// The owner lists follow the selected elevator however the selection moved, and both buttons act
+// on the elevator whose owners are listed: its card, its number in the header, its owners' flags.
+class ElevatorMoveTest : public BlacklistPageTest,
+                         public testing::WithParamInterface<std::tuple<SelectionMove, bool>> {};
+
+TEST_P(ElevatorMoveTest, TheButtonsActOnTheElevatorWhoseOwnersAreListed)
+{
+    const auto& [move, whitelist] = GetParam();
+    QSqlQuery(QSqlDatabase::database(db.dm().connectionName()))
+        .exec("UPDATE controlinfo SET ControlNo = CASE ControlName WHEN 'A' THEN '1' ELSE '2' END");
+    const QStringList valid[] = {{"100"}, {"400"}};
+    const QStringList listed[] = {{"200", "201", "202", "203", "204"}, {"300", "301", "302"}};
+    for (int e = 0; e < 2; ++e) {
+        const char* elevator = e == 0 ? "A" : "B";
+        for (const QString& n : valid[e])
+            owner(n, "1", elevator);
+        for (const QString& n : listed[e])
+            owner(n, "0", elevator);
+    }
+    TBlacklistPage& p = open();
+    chooseElevator(move.from);
+    tick(p.KZQYZlist, valid[move.from]);
+    tick(p.KZQHMDlist, {listed[move.from].first()});
+
+    move.move(p.spSkinListViewKZQ, move.from, move.to);
+    ASSERT_EQ(p.spSkinListViewKZQ->selectedRow(), move.to);
+    EXPECT_EQ(captions(owners()), valid[move.to]);
+    EXPECT_EQ(captions(blacklist()), listed[move.to]);
+    EXPECT_FALSE(ticks(owners()).contains(true));
+    EXPECT_FALSE(ticks(blacklist()).contains(true));
+
+    // Nothing is ticked at this elevator: its card is written again as it stands, no flag changes.
+    QPushButton* button = whitelist ? p.spSkinButton41 : p.spSkinButton40;
+    const QMap<QString, QString> before = flags();
+    button->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
+    EXPECT_EQ(cardController(), move.to + 1);
+    EXPECT_EQ(cardNumbers(), listed[move.to]);
+    EXPECT_EQ(flags(), before);
+
+    // What the operator ticks here is what the card and the database take.
+    QStringList onCard = listed[move.to];
+    QMap<QString, QString> after = before;
+    if (whitelist) {
+        tick(p.KZQHMDlist, {onCard.first()});
+        after[onCard.takeFirst()] = "1";
+    } else {
+        tick(p.KZQYZlist, valid[move.to]);
+        onCard << valid[move.to];
+        after[valid[move.to].first()] = "0";
+    }
+    messages.clear();
+    button->click();
+    EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
+    EXPECT_EQ(cardController(), move.to + 1);
+    EXPECT_EQ(cardNumbers(), onCard);
+    EXPECT_EQ(flags(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ElevatorMoveTest,
+                         testing::Combine(testing::ValuesIn(SelectionMoves), testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Whitelist" : "_Blacklist");
+                         });
 
 } // namespace

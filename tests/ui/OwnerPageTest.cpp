@@ -7,6 +7,7 @@
 #include "OwnerPage.h"
 #include "OwnerRows.h"
 #include "ReportList.h"
+#include "SelectionMoves.h"
 #include "TickedLists.h"
 #include "UserCardImage.h"
 
@@ -374,5 +375,62 @@ TEST_F(OwnerPageTest, DialogsOpenAndTheModifiedRowIsShown)
     EXPECT_TRUE(page().yzbasicinfo->toPlainText().contains(QStringLiteral("姓名: 新名")));
     EXPECT_TRUE(messages.errors().isEmpty());
 }
+
+// The detail pane follows the selected owner however the selection moved, and 修改, 制卡 and 删除
+// act on the owner it shows. A delete leaves nothing selected and the pane empty.
+class OwnerMoveTest : public OwnerPageTest, public testing::WithParamInterface<SelectionMove> {};
+
+TEST_P(OwnerMoveTest, ThePaneAndTheButtonsFollowTheSelectedOwner)
+{
+    const SelectionMove& move = GetParam();
+    CardReaderSim sim;
+    LocalConfig::setValue(QStringLiteral("ports/COM1"), sim.path());
+    sim.insertCard(SimCard{});
+    addElevator(QStringLiteral("A"), QStringLiteral("5"));
+    const QStringList names = {"甲", "乙"}, numbers = {"21", "22"};
+    for (int r = 0; r < 2; ++r)
+        addOwner({{"卡号", numbers[r]}, {"姓名", names[r]}, {"kzqname1", "A"}, {"lc1", floorText({0})},
+                  {"顶层楼层1", "20"}});
+    open();
+    const auto shownName = [&] { return page().yzbasicinfo->toPlainText().section(u'\n', 1, 1); };
+    clickRow(move.from);
+    EXPECT_EQ(shownName(), QStringLiteral("姓名: ") + names[move.from]);
+
+    move.move(&list(), move.from, move.to);
+    ASSERT_EQ(list().selectedRow(), move.to);
+    const QString name = names[move.to];
+    EXPECT_EQ(shownName(), QStringLiteral("姓名: ") + name);
+    EXPECT_EQ(texts(*page().yzkzqinfo), QStringList{"A"});
+
+    const qint64 shownRowId = DM4->yuserADO.findFirst({{QStringLiteral("姓名"), name}})->rowId();
+    dialogs.then([&](QDialog&) {
+        EXPECT_EQ(EditRowId, shownRowId);
+        EXPECT_EQ(EditCardNo, numbers[move.to]);
+        return int(QDialog::Rejected);
+    });
+    page().spSkinButtonReEdityz->click();
+    EXPECT_EQ(dialogs.shown(), QStringList{"ModifyzinfoForm"});
+
+    page().spSkinButtonMakeyz->click();
+    ASSERT_EQ(messages.texts(), QStringList{"制作成功！"});
+    const auto card = sim.card();
+    ASSERT_TRUE(card);
+    const Block& header = card->blocks[size_t(testblocks::cardBlock(0))];
+    EXPECT_EQ(header[2] << 8 | header[3], numbers[move.to].toInt());
+    EXPECT_EQ(DM4->RecordADO.findFirst()->value(u"姓名"), name);
+
+    messages.clear();
+    messages.answer(mrYes);
+    page().spSkinButtonDELyz->click();
+    EXPECT_EQ(DM4->yuserADO.recordCount({{QStringLiteral("姓名"), name}}), 0);
+    EXPECT_EQ(captions(), QStringList{numbers[move.from]});
+    EXPECT_EQ(list().selectedRow(), -1);
+    EXPECT_TRUE(page().yzbasicinfo->toPlainText().isEmpty());
+    page().spSkinButtonMakeyz->click();
+    EXPECT_EQ(messages.texts(), (QStringList{"确认要删除选中的用户信息吗?", "请选中一条用户信息!"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, OwnerMoveTest, testing::ValuesIn(SelectionMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
