@@ -53,13 +53,19 @@ struct CardFlowSteps {
     // accepted. A builder converts and checks each of its own values (CardFieldHex for numbers
     // that must fit a field) before it opens the port or writes a row.
     std::function<int(const Tiniinfo&)> buildAndWrite;
-    // Record flows only: logs the issued card (after a successful write).
+    // Flows that store rows set this: it stores what a written card needs (a card-issue record,
+    // flags, switches) and runs only after the card was written. Such a flow holds the database
+    // for writing from before buildAndWrite (which may store rows of its own) until its rows are
+    // committed, before the result message.
     std::function<void()> addRecord;
+    // Record flows only: shows the logged card in the card-issue list once it is committed.
+    std::function<void()> showRecord;
 };
 
 enum class CardFlowEnd {
     Declined,    // the cancelled question was not answered Yes: nothing built or written
     EmptyNumber, // the empty-number message was shown: nothing built or written
+    DatabaseBusy, // another program held the database: its message was shown, nothing written
     Finished,    // a card operation ran and its message was shown
 };
 
@@ -69,7 +75,16 @@ struct CardFlowOutcome {
 };
 
 // Runs one flow. It begins with GetIniInfo and CheckCardSettings: a wrong setting raises
-// ConvertError before any step runs. A failure raised inside a step ends the flow at once and
-// propagates to the caller's error guard; nothing after that step runs. The progress bar is back
-// at 0 however the flow ends.
+// ConvertError before any step runs. A flow that stores rows (addRecord) then takes the database
+// for writing, before the port opens. A database that another program holds past the busy wait,
+// up to that point, ends the flow with the busy message (CardFlowEnd::DatabaseBusy): no card
+// written, no row stored. A failure raised inside a step ends the flow at once, rolls back what it
+// stored and propagates to the caller's error guard; nothing after that step runs. When the rows of
+// a written card cannot be stored, the error says that the card was written but the database was
+// not updated. The progress bar is back at 0 however the flow ends.
 CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps);
+
+// Runs step, which writes nothing (reading settings or rows, taking the database for writing).
+// When another program holds the database past the busy wait, shows the busy message with
+// caption (no card written, nothing stored) and gives false; other failures propagate.
+bool untilDatabaseBusy(CardFlowHost& host, const QString& caption, const std::function<void()>& step);

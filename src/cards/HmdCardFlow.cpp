@@ -56,10 +56,15 @@ const CardFlowTexts& hmdCardTexts()
 bool BlacklistFitsCard(CardFlowHost& host, BlacklistCard kind, qsizetype count)
 {
     Tiniinfo settings;
-    GetIniInfo(settings);
+    SectorRange sectors{};
+    if (!untilDatabaseBusy(host, hmdCardTexts().caption, [&] {
+            GetIniInfo(settings);
+            sectors = CheckCardSettings(settings).link.sectors;
+        }))
+        return false;
     // Numbers past what the range carries would be stored as cancelled but never reach the
     // controllers: those people could still ride.
-    if (count <= BlacklistCardCapacity(kind, CheckCardSettings(settings).link.sectors))
+    if (count <= BlacklistCardCapacity(kind, sectors))
         return true;
     host.spsm1().MessageDlg(QStringLiteral("黑名单数量超出上限!"), QStringLiteral("提示"),
                             MsgType::Information, mbOK);

@@ -37,7 +37,9 @@ CardFlowOutcome makeOwnerCard(CardFlowHost& host, const std::function<bool(Tuser
             return built;
         return WriteICCard(settings, image, host.operationView());
     };
-    steps.addRecord = [&] { host.appendCardRecordRow(AddUserCardRecord(info)); };
+    CardRecordRow logged;
+    steps.addRecord = [&] { logged = AddUserCardRecord(info); };
+    steps.showRecord = [&] { host.appendCardRecordRow(logged); };
     return runCardFlow(host, userCardTexts(), steps);
 }
 

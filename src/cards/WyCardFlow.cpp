@@ -38,6 +38,8 @@ CardFlowOutcome MakeWyCard(CardFlowHost& host, const QString& cardNo, qint64 row
         MakeWyCardData(settings, info, image);
         return WriteICCard(settings, image, host.operationView());
     };
-    steps.addRecord = [&] { host.appendCardRecordRow(AddWyCardRecord(info)); };
+    CardRecordRow logged;
+    steps.addRecord = [&] { logged = AddWyCardRecord(info); };
+    steps.showRecord = [&] { host.appendCardRecordRow(logged); };
     return runCardFlow(host, wyCardTexts(), steps);
 }

@@ -17,8 +17,8 @@ QString nextConnectionName()
 }
 } // namespace
 
-TDM4::TDM4(const QString& dbPath)
-    : m_path(dbPath), m_connection(nextConnectionName()),
+TDM4::TDM4(const QString& dbPath, int busyWaitMs)
+    : m_path(dbPath), m_connection(nextConnectionName()), m_busyWaitMs(busyWaitMs),
       devADO(m_connection, QStringLiteral("controlinfo")), SyssetADO(m_connection, QStringLiteral("config")),
       SUserADO(m_connection, QStringLiteral("SaveUser")), yuserADO(m_connection, QStringLiteral("UserIcinfo")),
       chargeADO(m_connection, QStringLiteral("charge")), loginADO(m_connection, QStringLiteral("login")),
@@ -53,13 +53,22 @@ void TDM4::connect()
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);
+    // Every statement, the first read included, waits this long for another program's lock.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyWaitMs));
     if (!db.open())
         throw DataError(QStringLiteral("无法打开%1: %2").arg(where, db.lastError().text()));
-    // A file that is not a database opens, but fails on its first read.
+    // A file that is not a database opens, but fails on its first read. So does a database that
+    // another program holds locked: that one is fine, only in use.
     QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        if (statementError(probe, {}).busy())
+            throw DataError(QStringLiteral("%1 是一个数据库，但正被其他程序使用并锁定，本系统现在无法读取它。"
+                                           "请关闭使用该文件的其他程序（如另一个本系统、备份或数据库查看工具）后，"
+                                           "再启动本系统。")
+                                .arg(where),
+                            true);
         throw DataError(QStringLiteral("%1 不是本系统能打开的数据库: %2").arg(where, probe.lastError().text()));
-    probe.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
+    }
     ensureLookupIndexes();
 }
 
@@ -92,29 +101,69 @@ void TDM4::refreshAllFields()
         t->refreshFields();
 }
 
+void TDM4::run(const QString& statement)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(statement))
+        throw statementError(q, statement);
+}
+
 void TDM4::execute(const QString& statement)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     const bool ok = q.exec(statement);
     refreshAllFields();
     if (!ok)
-        throw DataError(QStringLiteral("%1: %2").arg(statement, q.lastError().text()));
+        throw statementError(q, statement);
 }
 
 void TDM4::transaction(const std::function<void()>& fn)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction())
-        throw DataError(db.lastError().text());
+    Transaction t(*this);
+    fn();
+    t.commit();
+}
+
+TDM4::Transaction::Transaction(TDM4& dm, Lock lock) : m_dm(dm), m_level(dm.m_depth)
+{
+    if (m_level > 0)
+        m_dm.run(QStringLiteral("SAVEPOINT ") + savepoint());
+    else
+        m_dm.run(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN"));
+    ++m_dm.m_depth;
+    m_open = true;
+}
+
+TDM4::Transaction::~Transaction() { rollback(); }
+
+QString TDM4::Transaction::savepoint() const { return QStringLiteral("vantrel_%1").arg(m_level); }
+
+void TDM4::Transaction::commit()
+{
+    if (!m_open)
+        return;
     try {
-        fn();
+        m_dm.run(m_level > 0 ? QStringLiteral("RELEASE ") + savepoint() : QStringLiteral("COMMIT"));
     } catch (...) {
-        db.rollback();
+        rollback();
         throw;
     }
-    if (!db.commit()) {
-        const QString error = db.lastError().text();
-        db.rollback();
-        throw DataError(error);
+    m_open = false;
+    --m_dm.m_depth;
+}
+
+void TDM4::Transaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    --m_dm.m_depth;
+    // Quietly: the engine may have rolled back already (a full disk, for example).
+    QSqlQuery q(QSqlDatabase::database(m_dm.m_connection, false));
+    if (m_level > 0) {
+        q.exec(QStringLiteral("ROLLBACK TO ") + savepoint());
+        q.exec(QStringLiteral("RELEASE ") + savepoint());
+    } else {
+        q.exec(QStringLiteral("ROLLBACK"));
     }
 }

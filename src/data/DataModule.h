@@ -8,9 +8,13 @@
 
 class TDM4 {
 public:
-    // Opens dbPath. Raises DataError when the file is missing or is not a database this
-    // program can open; the file is never created here.
-    explicit TDM4(const QString& dbPath);
+    // How long a statement waits for a lock another program holds before it fails as busy.
+    static constexpr int DefaultBusyWaitMs = 3000;
+
+    // Opens dbPath. Raises DataError when the file is missing, is not a database this program
+    // can open, or is held locked by another program past busyWaitMs (busy()); the file is never
+    // created here.
+    explicit TDM4(const QString& dbPath, int busyWaitMs = DefaultBusyWaitMs);
     ~TDM4();
     TDM4(const TDM4&) = delete;
     TDM4& operator=(const TDM4&) = delete;
@@ -24,12 +28,44 @@ public:
     // ADOCommand1: runs one schema statement; raises DataError when it fails.
     void execute(const QString& statement);
 
-    // Runs fn in one transaction: all of its writes land, or none.
+    // Runs fn in one transaction: all of its writes land, or none. Inside a transaction already
+    // open it is a savepoint of that one: a failure raised in fn undoes fn's writes, and the
+    // writes that stay land when the outer transaction commits.
     void transaction(const std::function<void()>& fn);
+
+    // One transaction on the connection, or a savepoint inside the one already open; they end in
+    // the reverse order of their beginning. Rolled back when it ends without commit().
+    class Transaction {
+    public:
+        enum class Lock {
+            Deferred, // the database is locked by the first read or write
+            // Takes the database for writing at once and keeps every other connection from
+            // reading or writing it until the end, so no other program can hold up the commit.
+            // (In write-ahead-log mode readers go on; they never hold up a commit there.)
+            // Only the outermost transaction takes it.
+            Exclusive,
+        };
+        // Raises DataError (busy() when another program holds the database past the wait).
+        explicit Transaction(TDM4& dm, Lock lock = Lock::Deferred);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Raises DataError, the writes rolled back, when the commit fails.
+        void commit();
+
+    private:
+        void rollback();
+        QString savepoint() const;
+        TDM4& m_dm;
+        int m_level;
+        bool m_open = false;
+    };
 
 private:
     QString m_path;
     QString m_connection; // declared before the queries, which are built from it
+    int m_busyWaitMs;
+    int m_depth = 0; // transactions open, the outermost included
 
 public:
     TableQuery devADO;    // controlinfo
@@ -45,6 +81,7 @@ public:
 
 private:
     void connect();
+    void run(const QString& statement);
     void ensureLookupIndexes();
     void refreshAllFields();
 };

@@ -1,7 +1,5 @@
 #include "Record.h"
 
-DataError::DataError(const QString& message) : std::runtime_error(message.toStdString()) {}
-
 ColumnSet::ColumnSet(QStringList names) : m_names(std::move(names))
 {
     for (int i = 0; i < m_names.size(); ++i)

@@ -1,16 +1,12 @@
 // One row of a table as texts, its fields found by name without regard to letter case.
 #pragma once
 
+#include "DataError.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
-
-class DataError : public std::runtime_error {
-public:
-    explicit DataError(const QString& message);
-};
 
 // The column names of one table, in field order, with a case-blind index.
 class ColumnSet {

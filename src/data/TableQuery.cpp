@@ -1,7 +1,6 @@
 #include "TableQuery.h"
 
 #include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -11,7 +10,7 @@ namespace {
 
 [[noreturn]] void fail(const QSqlQuery& q, const QString& what)
 {
-    throw DataError(QStringLiteral("%1: %2").arg(what, q.lastError().text()));
+    throw statementError(q, what);
 }
 
 void exec(QSqlQuery& q, const QString& what)
@@ -291,6 +290,10 @@ void TableQuery::forEachRawRows(const Filter& filter, const QStringList& anyColu
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw DataError(QStringLiteral("数据库连接不可用"));
     sqlite3* sql = *static_cast<sqlite3* const*>(handle.constData());
+    const auto engineError = [&] {
+        return statementError(QString::fromUtf8(sqlite3_db_filename(sql, "main")), m_table,
+                              sqlite3_errcode(sql), QString::fromUtf8(sqlite3_errmsg(sql)));
+    };
 
     auto cols = columns();
     const auto checked = [&](const QString& name) {
@@ -314,7 +317,7 @@ void TableQuery::forEachRawRows(const Filter& filter, const QStringList& anyColu
                                      .toUtf8();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(sql, statement.constData(), int(statement.size()), &stmt, nullptr) != SQLITE_OK)
-        throw DataError(QStringLiteral("%1: %2").arg(m_table, QString::fromUtf8(sqlite3_errmsg(sql))));
+        throw engineError();
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(stmt, sqlite3_finalize);
     QList<QByteArray> bound;
     for (const auto& condition : filter)
@@ -334,5 +337,5 @@ void TableQuery::forEachRawRows(const Filter& filter, const QStringList& anyColu
         visit(sqlite3_column_int64(stmt, 0), cells.data(), n);
     }
     if (rc != SQLITE_DONE)
-        throw DataError(QStringLiteral("%1: %2").arg(m_table, QString::fromUtf8(sqlite3_errmsg(sql))));
+        throw engineError();
 }

@@ -1,6 +1,7 @@
 // The data module: opening the database, finding and changing one row, the schema upgrade.
 #include "DataModule.h"
 #include "NewDatabase.h"
+#include "OtherProgram.h"
 #include "PasswordHash.h"
 #include "Schema.h"
 #include "SchemaUpgrade.h"
@@ -83,6 +84,108 @@ TEST(DataModule, RefusesAFileThatIsNotADatabaseAndLeavesItAsItWas)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), content);
     }
+}
+
+// How long the tests' connections wait for another program's lock.
+constexpr int ShortWaitMs = 150;
+
+TEST(DataModule, ADatabaseAnotherProgramHoldsIsReportedAsInUseNotAsBroken)
+{
+    TempDatabase db;
+    db.close();
+    OtherProgram other(db.path());
+    other.hold(OtherProgram::Hold::Exclusive);
+    try {
+        TDM4 dm(db.path(), ShortWaitMs);
+        FAIL() << "opened a database another program holds";
+    } catch (const DataError& e) {
+        EXPECT_TRUE(e.busy());
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 是一个数据库，但正被其他程序使用并锁定，"
+                                 "本系统现在无法读取它。请关闭使用该文件的其他程序（如另一个本系统、备份或数据库"
+                                 "查看工具）后，再启动本系统。")
+                      .arg(db.dir()));
+    }
+    other.letGo();
+    TDM4 dm(db.path(), ShortWaitMs);
+    EXPECT_EQ(dm.SyssetADO.recordCount(), 1);
+}
+
+// Each kind of statement the program runs, on a database another program holds: the read paths
+// under an exclusive lock, the write paths under a write lock.
+TEST(DataModule, AStatementOnAHeldDatabaseFailsWithTheBusyMessage)
+{
+    const QString busy = QStringLiteral("数据库文件 CardDbase.mdb 正被其他程序使用（已被锁定），本次操作未能完成。"
+                                        "请关闭使用该文件的其他程序（如另一个本系统、备份或数据库查看工具）后重试。");
+    TempDatabase db;
+    TDM4& dm = db.open(ShortWaitMs);
+    const struct {
+        const char* name;
+        OtherProgram::Hold hold;
+        std::function<void()> statement;
+    } cases[] = {
+        {"findFirst", OtherProgram::Hold::Exclusive, [&] { dm.SyssetADO.findFirst(); }},
+        {"forEachRaw", OtherProgram::Hold::Exclusive,
+         [&] { dm.yuserADO.forEachRaw({}, {QStringLiteral("卡号")}, [](const QByteArrayView*, int) {}); }},
+        {"append", OtherProgram::Hold::Write, [&] { dm.HmdADO.append(dm.HmdADO.newRecord()); }},
+        {"transaction", OtherProgram::Hold::Write,
+         [&] {
+             dm.transaction([&] { dm.SyssetADO.editFirst([](Record& r) { r.setValue(u"xqno", "2"); }); });
+         }},
+        {"execute", OtherProgram::Hold::Write, [&] { dm.execute(QStringLiteral("CREATE TABLE t (x)")); }},
+        {"exclusive transaction", OtherProgram::Hold::Read,
+         [&] { TDM4::Transaction t(dm, TDM4::Transaction::Lock::Exclusive); }},
+    };
+    for (const auto& c : cases) {
+        OtherProgram other(db.path());
+        other.hold(c.hold);
+        try {
+            c.statement();
+            ADD_FAILURE() << c.name << " ran on a held database";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.busy()) << c.name;
+            EXPECT_EQ(QString::fromUtf8(e.what()), busy) << c.name;
+        }
+        other.letGo();
+        EXPECT_NO_THROW(c.statement()) << c.name; // the same statement once the other program let go
+    }
+    EXPECT_EQ(dm.SyssetADO.findFirst()->value(u"xqno"), "2");
+}
+
+TEST(DataModule, ATransactionInsideAnotherUndoesOnlyItsOwnWritesOnFailure)
+{
+    TempDatabase db;
+    TDM4& dm = db.dm();
+    const auto add = [&](const char* cardNo) {
+        Record r = dm.yuserADO.newRecord();
+        r.setValue(u"卡号", QString::fromLatin1(cardNo));
+        dm.yuserADO.append(r);
+    };
+    const auto cardNos = [&] {
+        QStringList out;
+        for (const Record& r : dm.yuserADO.findAll())
+            out << r.value(u"卡号");
+        return out;
+    };
+    dm.transaction([&] {
+        add("1");
+        EXPECT_THROW(dm.transaction([&] {
+            add("2");
+            dm.transaction([&] { add("3"); });
+            throw DataError(QStringLiteral("inner"));
+        }),
+                     DataError);
+        dm.transaction([&] { add("4"); });
+    });
+    EXPECT_EQ(cardNos(), QStringList({"1", "4"}));
+    EXPECT_THROW(dm.transaction([&] {
+        dm.transaction([&] { add("5"); });
+        throw DataError(QStringLiteral("outer"));
+    }),
+                 DataError);
+    EXPECT_EQ(cardNos(), QStringList({"1", "4"}));
+    dm.transaction([&] { add("6"); }); // the nesting is back at the outermost level
+    EXPECT_EQ(cardNos(), QStringList({"1", "4", "6"}));
 }
 
 TEST(NewDatabase, HoldsTheTablesTheSettingsRowsAndAHashedAdministrator)

@@ -20,10 +20,10 @@ TempDatabase::~TempDatabase() { close(); }
 
 QString TempDatabase::path() const { return m_dir.filePath(QStringLiteral("CardDbase.mdb")); }
 
-TDM4& TempDatabase::open()
+TDM4& TempDatabase::open(int busyWaitMs)
 {
     close();
-    m_dm = std::make_unique<TDM4>(path());
+    m_dm = std::make_unique<TDM4>(path(), busyWaitMs);
     m_previous = DM4;
     DM4 = m_dm.get();
     return *m_dm;

@@ -18,7 +18,8 @@ public:
 
     QString path() const;
     QString dir() const { return m_dir.path(); }
-    TDM4& open();
+    // busyWaitMs: how long a statement waits for another connection's lock.
+    TDM4& open(int busyWaitMs = TDM4::DefaultBusyWaitMs);
     TDM4& dm() { return *m_dm; }
     void close();
 

@@ -2,6 +2,8 @@
 // vantrel-newdb ending every run with a message and a status, never with half a file, and
 // scripts/run.sh refusing to start without a desktop session.
 #include "DataModule.h"
+#include "NewDatabase.h"
+#include "OtherProgram.h"
 #include "PasswordHash.h"
 
 #include <QDeadlineTimer>
@@ -172,6 +174,26 @@ TEST(VantrelStartUp, RefusesAFileItCannotOpenNamingItAndLeavingItAsItWas)
         EXPECT_TRUE(r.errors.contains(QStringLiteral("不是本系统能打开的数据库"))) << r.errors.toStdString();
         EXPECT_EQ(contentOf(path), content);
     }
+}
+
+// A good database that another program holds with an exclusive lock: the program waits its usual
+// time, then says the file is in use and what to do, and ends as for any other start failure.
+TEST(VantrelStartUp, ADatabaseAnotherProgramHoldsIsReportedAsInUse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("CardDbase.mdb"));
+    NewDatabaseOptions options;
+    options.adminName = QStringLiteral("admin");
+    options.adminPassword = QStringLiteral("admin123");
+    createDatabase(path, options);
+    OtherProgram other(path);
+    other.hold(OtherProgram::Hold::Exclusive);
+    const Outcome r = run(QStringLiteral(VANTREL_PROGRAM), {}, dir.path());
+    EXPECT_EQ(r.exit, QProcess::NormalExit);
+    EXPECT_EQ(r.status, 1);
+    const QString inUse = QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 是一个数据库，但正被其他程序使用并锁定");
+    EXPECT_TRUE(r.errors.contains(inUse.arg(dir.path()))) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QStringLiteral("再启动本系统"))) << r.errors.toStdString();
 }
 
 TEST(NewDatabaseTool, CreatesADatabaseForAnyPassword)

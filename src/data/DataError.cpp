@@ -1,0 +1,66 @@
+#include "DataError.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace {
+
+int resultCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code : SQLITE_ERROR;
+}
+
+QString fileOf(const QSqlDriver* driver)
+{
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return {};
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return file ? QString::fromUtf8(file) : QString();
+}
+
+} // namespace
+
+DataError::DataError(const QString& message, bool busy)
+    : std::runtime_error(message.toStdString()), m_busy(busy)
+{
+}
+
+bool isBusyCode(int code)
+{
+    // Extended codes carry the primary code in their low byte.
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+QString databaseBusyMessage(const QString& file, const QString& outcome)
+{
+    return QStringLiteral("数据库文件 %1 正被其他程序使用（已被锁定），%2。"
+                          "请关闭使用该文件的其他程序（如另一个本系统、备份或数据库查看工具）后重试。")
+        .arg(QFileInfo(file).fileName(), outcome);
+}
+
+DataError statementError(const QString& file, const QString& what, int code, const QString& text)
+{
+    if (isBusyCode(code))
+        return DataError(databaseBusyMessage(file, QStringLiteral("本次操作未能完成")), true);
+    return DataError(what.isEmpty() ? text : QStringLiteral("%1: %2").arg(what, text));
+}
+
+DataError statementError(const QSqlQuery& failed, const QString& what)
+{
+    return statementError(fileOf(failed.driver()), what, resultCode(failed.lastError()),
+                          failed.lastError().text());
+}
+
+DataError statementError(const QSqlDatabase& db, const QString& what, const QSqlError& error)
+{
+    return statementError(fileOf(db.driver()), what, resultCode(error), error.text());
+}

@@ -1,0 +1,216 @@
+// Every card operation that stores rows, while another program holds the database: it stops
+// before the port opens with a message that says so, and works once the other program lets go.
+// A card that was written always has its rows stored, or the operator is told that they were not.
+#include "CardsFixture.h"
+#include "ClearCard.h"
+#include "HmdCardFlow.h"
+#include "OtherProgram.h"
+#include "Schema.h"
+#include "UserCardFlow.h"
+#include "WyCardFlow.h"
+#include "WyHmdCardFlow.h"
+
+#include <QSqlQuery>
+
+using namespace cardtest;
+
+namespace {
+
+constexpr int ShortWaitMs = 150;
+
+const QString Busy = QStringLiteral("数据库文件 CardDbase.mdb 正被其他程序使用（已被锁定），本次制卡已停止："
+                                    "没有写卡，也没有保存任何数据。请关闭使用该文件的其他程序（如另一个本系统、"
+                                    "备份或数据库查看工具）后重试。");
+
+const HmdElevator ElevatorA{QStringLiteral("3"), QStringLiteral("A")};
+
+std::vector<CardListRow> listRows(std::initializer_list<const char*> cardNos)
+{
+    std::vector<CardListRow> out;
+    for (const char* c : cardNos)
+        out.push_back({QString::fromLatin1(c), -1});
+    return out;
+}
+
+void addStaffCard(const char* cardNo, const char* state)
+{
+    Record row = DM4->wuyeADO.newRecord();
+    row.setValue(u"卡号", QString::fromLatin1(cardNo));
+    row.setValue(u"注销状态", QString::fromLatin1(state));
+    DM4->wuyeADO.append(row);
+}
+
+// Every row of every table, as text.
+QStringList everyRow()
+{
+    QStringList rows;
+    for (const auto& t : Schema::tables()) {
+        QSqlQuery q(QSqlDatabase::database(DM4->connectionName()));
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteIdentifier(t.name))));
+        while (q.next()) {
+            QStringList cells{t.name};
+            for (int i = 0; i < t.columns.size(); ++i)
+                cells << q.value(i).toString();
+            rows << cells.join(u'|');
+        }
+    }
+    return rows;
+}
+
+struct Flow {
+    const char* name;
+    std::function<void()> rows;
+    std::function<void(RecordingHost&)> run;
+    const char* caption;
+    const char* success;
+};
+
+const Flow Flows[] = {
+    {"OwnerCard",
+     [] {
+         addElevator(QStringLiteral("A"), QStringLiteral("3"));
+         addOwner({{"卡号", "8"}, {"kzqname1", "A"}, {"lc1", floorText({0})}});
+     },
+     [](RecordingHost& host) { MakeUserCard(host, QStringLiteral("8")); }, "制卡提示", "制作成功！"},
+    {"PropertyCard", [] { addStaffCard("65001", "0"); },
+     [](RecordingHost& host) { MakeWyCard(host, QStringLiteral("65001")); }, "制卡提示", "物业卡制作成功！"},
+    {"Blacklist",
+     [] {
+         addElevator(QStringLiteral("A"), QStringLiteral("3"));
+         addOwner({{"卡号", "7"}, {"注销", "1"}, {"kzqname1", "A"}});
+     },
+     [](RecordingHost& host) { MakeHmdCard(host, &ElevatorA, listRows({"7"})); }, "提示",
+     "黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"},
+    {"Whitelist",
+     [] {
+         addElevator(QStringLiteral("A"), QStringLiteral("3"));
+         addOwner({{"卡号", "7"}, {"注销", "0"}, {"kzqname1", "A"}});
+     },
+     [](RecordingHost& host) { MakeHmdCardRestore(host, &ElevatorA, {}, listRows({"7"})); }, "提示",
+     "黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"},
+    {"StaffBlacklist", [] { addStaffCard("65001", "0"); },
+     [](RecordingHost& host) { MakeWyHmdCard(host, false, listRows({"65001"}), {}); }, "提示",
+     "黑名单制作成功！"},
+    {"FunctionCard", [] {}, [](RecordingHost& host) { MakeFunctionCard(host, true, true); }, "提示",
+     "制作成功！"},
+};
+
+class DatabaseInUseTest : public testing::TestWithParam<std::tuple<Flow, OtherProgram::Hold>> {
+protected:
+    DatabaseInUseTest()
+    {
+        db.open(ShortWaitMs);
+        mapCom1(sim.path());
+        sim.insertCard(SimCard{});
+    }
+
+    TempDatabase db;
+    CardReaderSim sim;
+    RecordedSleeps noPause;
+    RecordingHost host;
+};
+
+TEST_P(DatabaseInUseTest, StopsBeforeThePortAndWorksOnceTheOtherProgramLetsGo)
+{
+    const auto& [flow, hold] = GetParam();
+    flow.rows();
+    const QStringList before = everyRow();
+    {
+        OtherProgram other(db.path());
+        other.hold(hold);
+        flow.run(host);
+        other.letGo();
+    }
+    EXPECT_EQ(host.scripted.texts(), QStringList{Busy});
+    EXPECT_EQ(host.scripted.last().caption, QString::fromUtf8(flow.caption));
+    EXPECT_TRUE(sim.received().empty()); // the port was never opened
+    EXPECT_EQ(everyRow(), before);
+    EXPECT_LE(host.progress, 0); // untouched, or back at 0
+
+    host.scripted.clear();
+    flow.run(host);
+    EXPECT_EQ(host.scripted.texts(), QStringList{QString::fromUtf8(flow.success)});
+    EXPECT_FALSE(sim.blocksWritten().empty());
+    EXPECT_NE(everyRow(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFlowThatStoresRows, DatabaseInUseTest,
+                         testing::Combine(testing::ValuesIn(Flows),
+                                          testing::Values(OtherProgram::Hold::Write, OtherProgram::Hold::Read,
+                                                          OtherProgram::Hold::Exclusive)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    holdName(std::get<1>(info.param));
+                         });
+
+// A database kept in write-ahead-log mode (set by another tool): readers never hold up a commit
+// there, so a reader does not stop the card, and the card's rows are stored.
+TEST(DatabaseInWalMode, AReaderDoesNotStopTheCardAndTheRowsAreStored)
+{
+    TempDatabase db;
+    db.dm().execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    db.open(ShortWaitMs);
+    {
+        QSqlQuery mode(QSqlDatabase::database(DM4->connectionName()));
+        ASSERT_TRUE(mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next());
+        ASSERT_EQ(mode.value(0).toString(), "wal");
+    }
+    CardReaderSim sim;
+    sim.insertCard(SimCard{});
+    mapCom1(sim.path());
+    RecordedSleeps noPause;
+    RecordingHost host;
+    const Flow& blacklist = Flows[2];
+    blacklist.rows();
+    OtherProgram other(db.path());
+    other.hold(OtherProgram::Hold::Read);
+    blacklist.run(host);
+    EXPECT_EQ(host.scripted.texts(), QStringList{QString::fromUtf8(blacklist.success)});
+    EXPECT_EQ(DM4->yuserADO.findFirst({{QStringLiteral("卡号"), QStringLiteral("7")}})->value(u"注销"), "0");
+    other.letGo();
+}
+
+// A database that refuses the rows of a written card (a trigger written elsewhere): the operator
+// learns that the card was written and the database not updated. What was stored before the
+// card was written stays: the owner card's storage address is on the card.
+TEST(CardWrittenRowsRefused, TheErrorSaysSoAndTheStorageAddressStays)
+{
+    const struct {
+        const char* name;
+        const Flow& flow;
+        const char* refusingTrigger;
+        int storageRows;
+    } cases[] = {
+        {"owner card", Flows[0], "BEFORE INSERT ON CardRecord", 1},
+        {"blacklist", Flows[2], "BEFORE UPDATE ON UserIcinfo", 0},
+    };
+    for (const auto& c : cases) {
+        TempDatabase db;
+        CardReaderSim sim;
+        sim.insertCard(SimCard{});
+        mapCom1(sim.path());
+        RecordedSleeps noPause;
+        RecordingHost host;
+        c.flow.rows();
+        DM4->execute(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                         .arg(QString::fromLatin1(c.refusingTrigger)));
+        const QStringList before = everyRow();
+        try {
+            c.flow.run(host);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const DataError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.startsWith(QStringLiteral("IC卡已写入，但数据库未能更新："))) << c.name << ": " << e.what();
+        }
+        EXPECT_FALSE(sim.blocksWritten().empty()) << c.name;
+        EXPECT_TRUE(host.scripted.shown().isEmpty()) << c.name; // no success box
+        EXPECT_TRUE(host.listRows.empty()) << c.name;
+        EXPECT_EQ(storageRows(), c.storageRows) << c.name;
+        QStringList after = everyRow();
+        after.removeIf([](const QString& row) { return row.startsWith(QStringLiteral("用户发卡|")); });
+        EXPECT_EQ(after, before) << c.name;
+        EXPECT_EQ(host.progress, 0) << c.name;
+    }
+}
+
+} // namespace
