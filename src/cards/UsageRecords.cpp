@@ -110,39 +110,56 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
         view.appendMemo(QStringLiteral("正在读取使用记录"));
         view.setProgress(20);
         RecReaderCheck();
+        // A block's records are held until the reply after it shows where that block ended: a
+        // reply found longer than 256 bytes may have begun with the held block's tail (its last
+        // bytes handed on late), so neither is listed. The request for the next block goes out
+        // as soon as a block is in, so that the held records are listed (and the window
+        // repainted) while the next block is on the line.
         RecordBlockData block{};
-        // The request for the next block goes out as soon as a block is in, so that the records
-        // of one block are listed (and the window repainted) while the next is on the line.
+        RecordBlockData held{};
+        bool holding = false;
+        const auto settle = [&](int nextStatus) {
+            if (!holding)
+                return;
+            holding = false;
+            if (nextStatus == RecReaderLongReply) {
+                complete = false;
+                return;
+            }
+            for (int r = 0; r < UsageRecordsPerBlock; ++r) {
+                view.processEvents();
+                const UsageRecord record = DecodeUsageRecord(held.data() + 5 * r);
+                if (record.cardNo < UsageRecordListLimit)
+                    list.addUsageRow(UsageRecordRow(record, names.holder(record.cardNo)));
+            }
+        };
         RecReaderRequestBlock(1);
         for (int b = 1; b <= UsageRecordBlocks; ++b) {
-            int status = RecReaderBlockReply(block);
-            // Bytes found waiting when the next request goes out came after this block's reply:
-            // it was longer than a block, so its records cannot be trusted.
-            if (b < UsageRecordBlocks && !list.stopRequested()) {
-                const int waiting = RecReaderRequestBlock(b + 1);
-                if (waiting > 0 && status == 0)
-                    status = ReaderShortReply;
-            }
+            // After the last block no request follows: the wait for a late tail decides on it.
+            const int status = RecReaderTakeBlock(block, b < UsageRecordBlocks ? b + 1 : 0);
             view.appendMemo(QStringLiteral("正在读取第") + QString::number(b) + QStringLiteral("块 "));
-            if (status == 0) {
+            if (status == 0)
                 view.processEvents();
-                for (int r = 0; r < UsageRecordsPerBlock; ++r) {
-                    view.processEvents();
-                    const UsageRecord record = DecodeUsageRecord(block.data() + 5 * r);
-                    if (record.cardNo < UsageRecordListLimit)
-                        list.addUsageRow(UsageRecordRow(record, names.holder(record.cardNo)));
-                }
+            settle(status);
+            if (status == 0) {
+                held = block;
+                holding = true;
             } else {
                 complete = false;
             }
             view.setProgress(20 + b / 3);
-            // A stop asked for meanwhile ends the reading here; a reply still on its way is
-            // dropped with the port.
+            // A stop asked for meanwhile ends the reading here. The reply already asked for is
+            // taken only to see where the held block ended.
             if (list.stopRequested() && b < UsageRecordBlocks) {
+                if (holding) {
+                    RecordBlockData after{};
+                    settle(RecReaderTakeBlock(after, 0));
+                }
                 complete = false;
                 break;
             }
         }
+        settle(0); // the last block: its wait for a late tail found none
     } catch (...) {
         incomplete();
         throw;

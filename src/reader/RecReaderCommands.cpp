@@ -35,6 +35,10 @@ int RecReaderBlockReply(RecordBlockData& block)
     const int q = ComAwaitReply(255, 46, 256);
     if (q == 0)
         return ReaderNoReply;
+    // Bytes still coming after the 256: the reply was longer than a block (something came before
+    // it) and every record would be shifted.
+    if (ComRxCount == 256 && ComTrailingInput(RecReaderQuietMs) > 0)
+        return RecReaderLongReply;
     if (q < 22) {
         // A short reply is the device's refusal; one that says 0 still delivered no records.
         const int status = ComRxCount >= 3 ? ComRxBuf[2] : ReaderShortReply;
@@ -42,10 +46,18 @@ int RecReaderBlockReply(RecordBlockData& block)
     }
     if (ComRxCount != 256)
         return ReaderShortReply; // cut off: the block was not read, whatever the header says
-    // Bytes still coming after the 256: something (noise) came before the reply and every
-    // record would be shifted by it.
-    if (ComTrailingInput(RecReaderQuietMs) > 0)
-        return ReaderShortReply;
     std::copy_n(ComRxBuf + 3, 250, block.begin());
     return 0;
+}
+
+int RecReaderTakeBlock(RecordBlockData& block, int next)
+{
+    RecordBlockData data;
+    int status = RecReaderBlockReply(data);
+    const int after = next > 0 ? RecReaderRequestBlock(next) : ComTrailingInput(RecReaderTailMs);
+    if (status == 0 && after > 0)
+        status = RecReaderLongReply;
+    if (status == 0)
+        block = data;
+    return status;
 }

@@ -9,8 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 
 using namespace cardtest;
 
@@ -67,6 +71,7 @@ protected:
     void addUsageRow(const QStringList& row) override
     {
         rows.push_back(row);
+        memoAtRow.push_back(int(view.memo.size()));
         if (onRow)
             onRow();
     }
@@ -82,6 +87,7 @@ protected:
     Tiniinfo settings;
     RecordingHost view;
     std::vector<QStringList> rows;
+    std::vector<int> memoAtRow; // memo lines written when each row was listed
     std::function<void()> onRow;
     int stopAfterBlocks = 0;
 };
@@ -97,6 +103,9 @@ TEST_F(ReadUseRecordsTest, FullReadingListsNamedRecordsInOrder)
                                                {"18-05-04 ", "14:30", "777", ""},
                                                {"18-05-04 ", "14:30", "12345", "张三"}};
     EXPECT_EQ(rows, expected);
+    // A block is listed once the reply after it is in (block 1 after the line of block 2), the
+    // last one before the closing line.
+    EXPECT_EQ(memoAtRow, (std::vector<int>{3, 3, 3, 241}));
     ASSERT_EQ(view.memo.size(), 242);
     EXPECT_EQ(view.memo.front(), QStringLiteral("正在读取使用记录"));
     EXPECT_EQ(view.memo[1], QStringLiteral("正在读取第1块 "));
@@ -231,14 +240,138 @@ TEST_F(ReadUseRecordsTest, StopRequestEndsAfterTheCurrentBlock)
     for (int b = 1; b <= 3; ++b)
         rec.setBlock(b, blockOf({recordOf(b)}));
     stopAfterBlocks = 2; // memo: the first line and two block lines
-    EXPECT_EQ(read(), UsageReadIncomplete);
-    EXPECT_EQ(view.memo, (QStringList{"正在读取使用记录", "正在读取第1块 ", "正在读取第2块 ", "使用记录读取不完全！"}));
-    EXPECT_EQ(rows.size(), 2u);
-    // Block 3 was already asked for while block 2 was listed; its reply is not waited for.
-    EXPECT_LE(rec.blocksRequested().size(), 3u);
-    EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+    // Block 3 was already asked for when the stop came; its reply only shows where block 2 ended.
+    // With noise before block 2 and its tail late, block 2 is not listed.
+    for (const bool shifted : {false, true}) {
+        SCOPED_TRACE(shifted);
+        rows.clear();
+        view.memo.clear();
+        rec.setFaults(shifted ? RecordReaderSim::Faults{.noiseBefore = {0x5A, 0xA5},
+                                                        .noiseOnly = 2,
+                                                        .lateTail = 2,
+                                                        .lateTailMs = 5}
+                              : RecordReaderSim::Faults{});
+        EXPECT_EQ(read(), UsageReadIncomplete);
+        EXPECT_EQ(view.memo, (QStringList{"正在读取使用记录", "正在读取第1块 ", "正在读取第2块 ",
+                                          "使用记录读取不完全！"}));
+        if (shifted) {
+            EXPECT_LE(rows.size(), 1u);
+            if (!rows.empty()) {
+                EXPECT_EQ(rows[0][2], QStringLiteral("1"));
+            }
+        } else {
+            EXPECT_EQ(rows, (std::vector<QStringList>{{"18-05-04 ", "14:30", "1", ""},
+                                                      {"18-05-04 ", "14:30", "2", ""}}));
+        }
+        EXPECT_FALSE(ComIsOpen());
+    }
+    EXPECT_EQ(rec.blocksRequested(), (std::vector<int>{1, 2, 3, 1, 2, 3}));
+}
+
+// A reply whose last bytes come late, as USB serial adapters hand them on. Alone that is harmless.
+// After noise before the reply, a read sees the noise and the reply's first bytes as its 256, and
+// the tail lands in front of the next reply: the block is not listed, nor is the one beside it
+// whose reply was longer than 256 bytes (the held block before it, or the next block that the
+// tail shifted). Every other block is listed whole, and no shifted record ever is.
+struct LateTailCase {
+    const char* noise; // "none", "one" (before block `block` only) or "every" reply
+    int block;
+    int lateMs;
+};
+
+void PrintTo(const LateTailCase& c, std::ostream* os)
+{
+    *os << "noise " << c.noise << ", block " << c.block << ", tail " << c.lateMs << " ms late";
+}
+
+class LateTailTest : public ReadUseRecordsTest, public testing::WithParamInterface<LateTailCase>
+{
+protected:
+    // Block b holds 50 records of the cards 20000 + 50(b - 1) + r (nobody's), all listed. A block
+    // shifted by noise would show card numbers and dates that belong to none of them.
+    static QStringList rowOf(int b, int r)
+    {
+        return UsageRecordRow(DecodeUsageRecord(recordOf(20000 + 50 * (b - 1) + r).data()), {});
+    }
+
+    // The blocks the rows are, in order; fails when a row is not one of a whole block's rows.
+    std::vector<int> listedBlocks() const
+    {
+        std::vector<int> blocks;
+        for (std::size_t i = 0; i < rows.size(); i += 50) {
+            const int b = (rows[i][2].toInt() - 20000) / 50 + 1;
+            for (int r = 0; r < 50; ++r)
+                if (b < 1 || b > 240 || i + r >= rows.size() || rows[i + r] != rowOf(b, r)) {
+                    ADD_FAILURE() << "row " << i + r << " is not record " << r << " of a block: "
+                                  << (i + r < rows.size() ? rows[i + r].join(u' ').toStdString()
+                                                          : "(missing)");
+                    return blocks;
+                }
+            blocks.push_back(b);
+        }
+        return blocks;
+    }
+};
+
+TEST_P(LateTailTest, NoShiftedRecordIsListed)
+{
+    const LateTailCase& c = GetParam();
+    for (int b = 1; b <= 240; ++b) {
+        Block data;
+        for (int r = 0; r < 50; ++r) {
+            const auto bytes = recordOf(20000 + 50 * (b - 1) + r);
+            std::copy(bytes.begin(), bytes.end(), data.begin() + 5 * r);
+        }
+        rec.setBlock(b, data);
+    }
+    const std::string noise = c.noise;
+    rec.setFaults({.noiseBefore = noise == "none" ? Bytes{} : Bytes{0x5A, 0xA5},
+                   .noiseOnly = noise == "one" ? c.block : -1,
+                   .lateTail = c.block,
+                   .lateTailMs = c.lateMs});
+    const int result = read();
+
+    std::vector<int> failed;
+    const std::vector<int> listed = listedBlocks();
+    for (int b = 1, i = 0; b <= 240; ++b) {
+        if (i < int(listed.size()) && listed[i] == b)
+            ++i;
+        else
+            failed.push_back(b);
+    }
+    EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end(), std::greater_equal<>()),
+              listed.end()); // in order, once each
+    if (noise == "none") {
+        EXPECT_EQ(failed, std::vector<int>{});
+    } else if (noise == "every") {
+        EXPECT_EQ(failed.size(), 240u);
+    } else {
+        // The shifted block fails, and with it the held one before it or the next one.
+        EXPECT_TRUE(std::find(failed.begin(), failed.end(), c.block) != failed.end());
+        for (int b : failed)
+            EXPECT_LE(std::abs(b - c.block), 1) << b;
+        EXPECT_GE(failed.size(), c.block > 1 ? 2u : 1u);
+    }
+    EXPECT_EQ(result, failed.empty() ? UsageReadComplete : UsageReadIncomplete);
+    EXPECT_EQ(view.memo.back(),
+              failed.empty() ? QStringLiteral("使用记录读取完毕！") : QStringLiteral("使用记录读取不完全！"));
+    EXPECT_EQ(view.memo.size(), 242);
+    EXPECT_EQ(rec.blocksRequested().size(), 240u);
     EXPECT_FALSE(ComIsOpen());
 }
+
+INSTANTIATE_TEST_SUITE_P(UsageRecords, LateTailTest,
+                         testing::Values(LateTailCase{"none", 120, 2}, LateTailCase{"none", 120, 5},
+                                         LateTailCase{"none", 120, 20}, LateTailCase{"none", 240, 20},
+                                         LateTailCase{"one", 120, 2}, LateTailCase{"one", 120, 5},
+                                         LateTailCase{"one", 120, 20}, LateTailCase{"one", 240, 2},
+                                         LateTailCase{"one", 240, 5}, LateTailCase{"one", 240, 20},
+                                         LateTailCase{"one", 1, 5}, LateTailCase{"every", 120, 5}),
+                         [](const testing::TestParamInfo<LateTailCase>& info) {
+                             return std::string("noise_") + info.param.noise + "_block" +
+                                    std::to_string(info.param.block) + "_late" +
+                                    std::to_string(info.param.lateMs) + "ms";
+                         });
 
 TEST(UsageRecordExport, NameAndBytes)
 {

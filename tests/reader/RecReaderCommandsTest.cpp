@@ -80,7 +80,7 @@ TEST_F(RecReaderTest, StrayBytesDoNotShiftTheBlocksThatFollow)
         for (int n = 1; n <= 3; ++n) {
             RecordBlockData buf{};
             const bool longReply = c.after == n;
-            EXPECT_EQ(RecReaderReadBlock(buf, n), longReply ? ReaderShortReply : 0) << n;
+            EXPECT_EQ(RecReaderReadBlock(buf, n), longReply ? RecReaderLongReply : 0) << n;
             EXPECT_EQ(buf, longReply ? RecordBlockData{} : blocks[n - 1]) << n;
         }
         CloseCom();
@@ -104,7 +104,7 @@ TEST_F(RecReaderTest, NoiseBeforeEveryReplyFailsEveryBlock)
         for (int n = 1; n <= 3; ++n) {
             RecordBlockData buf;
             buf.fill(0x77);
-            EXPECT_EQ(RecReaderReadBlock(buf, n), ReaderShortReply) << n;
+            EXPECT_EQ(RecReaderReadBlock(buf, n), RecReaderLongReply) << n;
             EXPECT_EQ(buf[0], 0x77) << n;
             EXPECT_EQ(buf[249], 0x77) << n;
         }
@@ -125,6 +125,32 @@ TEST_F(RecReaderTest, TheNextRequestReportsBytesFoundWaiting)
     EXPECT_EQ(RecReaderBlockReply(buf), 0); // discarded: block 2 is read whole
     EXPECT_EQ(RecReaderRequestBlock(3), 0);
     EXPECT_EQ(RecReaderBlockReply(buf), 0);
+}
+
+// A reply whose last bytes come late (a USB adapter's latency) is read whole when nothing came
+// before it. With noise before it the first 256 bytes are all a read sees; the wait that follows
+// the last block catches the tail, and the shifted block is not taken.
+TEST_F(RecReaderTest, TheWaitAfterTheLastBlockCatchesALateTail)
+{
+    RecordReaderSim::Block b;
+    for (int i = 0; i < 250; ++i)
+        b[i] = std::uint8_t(i);
+    rec->setBlock(1, b);
+    for (const bool noise : {false, true}) {
+        for (const int lateMs : {2, 5, 20}) {
+            SCOPED_TRACE(testing::Message() << "noise " << noise << ", tail " << lateMs << " ms late");
+            rec->setFaults(
+                {.noiseBefore = noise ? Bytes{0x5A, 0xA5} : Bytes{}, .lateTail = 1, .lateTailMs = lateMs});
+            ASSERT_EQ(OpenCom19200(4), ComOpened);
+            RecordBlockData before;
+            before.fill(0x77);
+            RecordBlockData buf = before;
+            RecReaderRequestBlock(1);
+            EXPECT_EQ(RecReaderTakeBlock(buf, 0), noise ? RecReaderLongReply : 0);
+            EXPECT_EQ(buf, noise ? before : b);
+            CloseCom();
+        }
+    }
 }
 
 TEST_F(RecReaderTest, ZeroByteStreamIsNoReply)

@@ -116,7 +116,12 @@ int PtyDevice::lineBaud() const
 
 void PtyDevice::putStrayAfterReply(const Bytes& bytes, std::chrono::milliseconds delay)
 {
-    m_stray = std::make_pair(bytes, delay);
+    m_later.push_back({bytes, delay, true});
+}
+
+void PtyDevice::putTailLate(const Bytes& tail, std::chrono::milliseconds delay)
+{
+    m_later.insert(m_later.begin(), {tail, delay, false});
 }
 
 void PtyDevice::sendReply(const Bytes& reply, Clock::time_point start, int baud)
@@ -208,17 +213,18 @@ void PtyDevice::run()
                 std::this_thread::sleep_until(received);
             if (const auto reply = answer(frame))
                 sendReply(*reply, std::max(received, Clock::now()), baud);
-            std::optional<std::pair<Bytes, std::chrono::milliseconds>> stray;
+            std::vector<Later> later;
             {
                 std::lock_guard lock(m_mutex);
-                stray.swap(m_stray);
+                later.swap(m_later);
             }
-            if (stray) {
-                const auto until = Clock::now() + stray->second;
+            for (const Later& l : later) {
+                const auto until = Clock::now() + l.delay;
                 while (!m_stop && Clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                sendReply(stray->first, Clock::now(), baud);
-                ++m_straysSent;
+                sendReply(l.bytes, Clock::now(), baud);
+                if (l.stray)
+                    ++m_straysSent;
             }
             firstByte = Clock::now();
         }

@@ -60,6 +60,10 @@ protected:
     // Called from answer() (m_mutex held): after this frame's reply, and delay later, the device
     // puts bytes on the line that answer nothing, so they wait in the program's input queue.
     void putStrayAfterReply(const Bytes& bytes, std::chrono::milliseconds delay);
+    // Called from answer() (m_mutex held): the reply's last bytes leave delay after the rest, as
+    // a USB adapter hands them on only when its latency timer runs out. Frames that arrive
+    // meanwhile are answered after them. Sent before any stray bytes of the same reply.
+    void putTailLate(const Bytes& tail, std::chrono::milliseconds delay);
 
     mutable std::mutex m_mutex; // guards the device state of derived classes too
 
@@ -76,7 +80,13 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_hangUp{false};
     std::vector<Bytes> m_received;
-    std::optional<std::pair<Bytes, std::chrono::milliseconds>> m_stray; // guarded by m_mutex
+    // Bytes sent after the reply, each its delay after the one before (guarded by m_mutex).
+    struct Later {
+        Bytes bytes;
+        std::chrono::milliseconds delay;
+        bool stray;
+    };
+    std::vector<Later> m_later;
     std::atomic<int> m_straysSent{0};
     std::thread m_thread;
 };

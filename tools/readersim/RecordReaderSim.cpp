@@ -1,6 +1,8 @@
 // The simulated record reader's protocol.
 #include "RecordReaderSim.h"
 
+#include <algorithm>
+
 namespace {
 constexpr std::uint8_t BeepCommand = 0x18; // the reader-writer's beep
 } // namespace
@@ -88,12 +90,19 @@ std::optional<Bytes> RecordReaderSim::answer(const Bytes& f)
     Bytes& r = *answered;
     if (m_faults.zeroStream)
         r.assign(r.size(), 0x00);
-    r.insert(r.begin(), m_faults.noiseBefore.begin(), m_faults.noiseBefore.end());
+    if (m_faults.noiseOnly < 0 || n == m_faults.noiseOnly)
+        r.insert(r.begin(), m_faults.noiseBefore.begin(), m_faults.noiseBefore.end());
     if (n == m_faults.strayAfter) {
         if (m_faults.strayDelayMs <= 0)
             r.insert(r.end(), m_faults.strayBytes.begin(), m_faults.strayBytes.end());
         else
             putStrayAfterReply(m_faults.strayBytes, std::chrono::milliseconds(m_faults.strayDelayMs));
+    }
+    if (n == m_faults.lateTail) {
+        const auto tailBytes = std::min(r.size(), std::size_t(std::max(m_faults.lateTailBytes, 0)));
+        putTailLate(Bytes(r.end() - std::ptrdiff_t(tailBytes), r.end()),
+                    std::chrono::milliseconds(m_faults.lateTailMs));
+        r.resize(r.size() - tailBytes);
     }
     return answered;
 }

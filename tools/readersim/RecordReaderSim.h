@@ -26,6 +26,13 @@ public:
         int silentFrom = -1;     // no reply to this block and every later one
         int hangUpAt = -1;       // the device is unplugged when this block is requested
         Bytes noiseBefore{};     // put on the line right before every reply (the check's too)
+        int noiseOnly = -1;      // with noiseBefore: only before the reply to this block (0xFF: the check)
+        // The reply to block lateTail (0xFF: the check) leaves its last lateTailBytes bytes
+        // lateTailMs after the rest, as a USB adapter hands on a reply's last bytes only when its
+        // latency timer runs out.
+        int lateTail = -1;
+        int lateTailMs = 0;
+        int lateTailBytes = 2;
     };
 
     RecordReaderSim();
