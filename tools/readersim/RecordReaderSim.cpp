@@ -98,7 +98,7 @@ std::optional<Bytes> RecordReaderSim::answer(const Bytes& f)
         else
             putStrayAfterReply(m_faults.strayBytes, std::chrono::milliseconds(m_faults.strayDelayMs));
     }
-    if (n == m_faults.lateTail) {
+    if (n == m_faults.lateTail || m_faults.lateTail == EveryReply) {
         const auto tailBytes = std::min(r.size(), std::size_t(std::max(m_faults.lateTailBytes, 0)));
         putTailLate(Bytes(r.end() - std::ptrdiff_t(tailBytes), r.end()),
                     std::chrono::milliseconds(m_faults.lateTailMs));
@@ -123,7 +123,7 @@ std::optional<Bytes> RecordReaderSim::reply(int n)
         hangUp();
         return std::nullopt;
     }
-    if (m_faults.silentFrom > 0 && n >= m_faults.silentFrom)
+    if ((m_faults.silentFrom > 0 && n >= m_faults.silentFrom) || n == m_faults.silentBlock)
         return std::nullopt;
     if (n < 1 || n > BlockCount || n == m_faults.failingBlock)
         return Bytes{0xFE, std::uint8_t(n), m_faults.failStatus, 0x00, 0x00, 0xFD};

@@ -10,6 +10,7 @@ class RecordReaderSim : public PtyDevice {
 public:
     using Block = std::array<std::uint8_t, 250>;
     static constexpr int BlockCount = 240;
+    static constexpr int EveryReply = -2;
 
     struct Faults {
         bool silent = false;     // no reply to anything
@@ -24,12 +25,13 @@ public:
         int strayDelayMs = 0;
         bool zeroStream = false; // a line in break: every reply arrives as that many zero bytes
         int silentFrom = -1;     // no reply to this block and every later one
+        int silentBlock = -1;    // no reply to this block only
         int hangUpAt = -1;       // the device is unplugged when this block is requested
         Bytes noiseBefore{};     // put on the line right before every reply (the check's too)
         int noiseOnly = -1;      // with noiseBefore: only before the reply to this block (0xFF: the check)
-        // The reply to block lateTail (0xFF: the check) leaves its last lateTailBytes bytes
-        // lateTailMs after the rest, as a USB adapter hands on a reply's last bytes only when its
-        // latency timer runs out.
+        // The reply to block lateTail (0xFF: the check; EveryReply: every reply) leaves its last
+        // lateTailBytes bytes lateTailMs after the rest, as a USB adapter hands on a reply's last
+        // bytes only when its latency timer runs out.
         int lateTail = -1;
         int lateTailMs = 0;
         int lateTailBytes = 2;
