@@ -110,56 +110,40 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
         view.appendMemo(QStringLiteral("正在读取使用记录"));
         view.setProgress(20);
         RecReaderCheck();
-        // A block's records are held until the reply after it shows where that block ended: a
-        // reply found longer than 256 bytes may have begun with the held block's tail (its last
-        // bytes handed on late), so neither is listed. The request for the next block goes out
-        // as soon as a block is in, so that the held records are listed (and the window
-        // repainted) while the next block is on the line.
-        RecordBlockData block{};
-        RecordBlockData held{};
-        bool holding = false;
-        const auto settle = [&](int nextStatus) {
-            if (!holding)
-                return;
-            holding = false;
-            if (nextStatus == RecReaderLongReply) {
-                complete = false;
-                return;
-            }
-            for (int r = 0; r < UsageRecordsPerBlock; ++r) {
-                view.processEvents();
-                const UsageRecord record = DecodeUsageRecord(held.data() + 5 * r);
-                if (record.cardNo < UsageRecordListLimit)
-                    list.addUsageRow(UsageRecordRow(record, names.holder(record.cardNo)));
-            }
+        // A block's records are listed once the stream has verified its reply (at the latest at
+        // the next checkpoint); the request for the next block is already out then, so they are
+        // listed while it is on the line.
+        RecReaderBlockStream blocks(UsageRecordBlocks);
+        const auto listVerified = [&] {
+            for (const RecReaderBlockStream::Block& block : blocks.takeVerified())
+                for (int r = 0; r < UsageRecordsPerBlock; ++r) {
+                    view.processEvents();
+                    const UsageRecord record = DecodeUsageRecord(block.data.data() + 5 * r);
+                    if (record.cardNo < UsageRecordListLimit)
+                        list.addUsageRow(UsageRecordRow(record, names.holder(record.cardNo)));
+                }
         };
-        RecReaderRequestBlock(1);
+        blocks.begin();
         for (int b = 1; b <= UsageRecordBlocks; ++b) {
-            // After the last block no request follows: the wait for a late tail decides on it.
-            const int status = RecReaderTakeBlock(block, b < UsageRecordBlocks ? b + 1 : 0);
+            const int status = blocks.take();
             view.appendMemo(QStringLiteral("正在读取第") + QString::number(b) + QStringLiteral("块 "));
             if (status == 0)
                 view.processEvents();
-            settle(status);
-            if (status == 0) {
-                held = block;
-                holding = true;
-            } else {
+            else
                 complete = false;
-            }
+            listVerified();
             view.setProgress(20 + b / 3);
-            // A stop asked for meanwhile ends the reading here. The reply already asked for is
-            // taken only to see where the held block ended.
+            // A stop asked for meanwhile ends the reading here; the blocks still held are judged
+            // first.
             if (list.stopRequested() && b < UsageRecordBlocks) {
-                if (holding) {
-                    RecordBlockData after{};
-                    settle(RecReaderTakeBlock(after, 0));
-                }
+                blocks.finish();
+                listVerified();
                 complete = false;
                 break;
             }
         }
-        settle(0); // the last block: its wait for a late tail found none
+        if (blocks.unverified() > 0)
+            complete = false;
     } catch (...) {
         incomplete();
         throw;

@@ -5,6 +5,7 @@
 #include "SerialUnit.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 std::array<std::uint8_t, 6> RecReaderFrame(int n)
 {
@@ -50,14 +51,89 @@ int RecReaderBlockReply(RecordBlockData& block)
     return 0;
 }
 
-int RecReaderTakeBlock(RecordBlockData& block, int next)
+RecReaderBlockStream::RecReaderBlockStream(int last, int checkpointEvery)
+    : m_last(last), m_every(std::max(checkpointEvery, 1))
 {
+}
+
+void RecReaderBlockStream::begin()
+{
+    // What the check left on the line is dropped; a line that does not fall quiet taints the
+    // first blocks.
+    m_trouble = ComSettle(RecReaderTailMs, RecReaderSettleLimitMs) < 0;
+    m_asked = 1;
+    if (RecReaderRequestBlock(m_asked) > 0)
+        m_trouble = true;
+}
+
+int RecReaderBlockStream::take()
+{
+    if (m_asked == 0)
+        throw std::logic_error("RecReaderBlockStream: no block was asked for");
+    const int n = m_asked;
+    m_asked = 0;
     RecordBlockData data;
-    int status = RecReaderBlockReply(data);
-    const int after = next > 0 ? RecReaderRequestBlock(next) : ComTrailingInput(RecReaderTailMs);
-    if (status == 0 && after > 0)
-        status = RecReaderLongReply;
+    const int status = RecReaderBlockReply(data);
     if (status == 0)
-        block = data;
+        m_held.push_back({n, data});
+    judge(status, ComLastReadEnd());
+    if (m_trouble || (!m_held.empty() && (n == m_last || n % m_every == 0)))
+        checkpoint();
+    if (n < m_last) {
+        m_asked = n + 1;
+        if (RecReaderRequestBlock(m_asked) > 0)
+            m_trouble = true;
+    }
     return status;
+}
+
+void RecReaderBlockStream::finish()
+{
+    const bool asked = m_asked != 0;
+    m_asked = 0;
+    if (!asked || m_held.empty())
+        return;
+    RecordBlockData ignored;
+    judge(RecReaderBlockReply(ignored), ComLastReadEnd());
+    if (!m_held.empty())
+        checkpoint();
+}
+
+std::vector<RecReaderBlockStream::Block> RecReaderBlockStream::takeVerified()
+{
+    std::vector<Block> out;
+    out.swap(m_verified);
+    return out;
+}
+
+void RecReaderBlockStream::judge(int status, ComReadEnd end)
+{
+    switch (end) {
+    case ComReadEnd::Nothing:
+        // Nothing at all in a whole reply wait (46 polls, longer than RecReaderTailMs): no excess
+        // was on its way, every read before was exactly its reply.
+        close(true);
+        break;
+    case ComReadEnd::Gap:
+        // A short read took all that came, perhaps another reply's tail in front of its own.
+    case ComReadEnd::Lost:
+        close(false);
+        break;
+    case ComReadEnd::Count:
+        if (status != 0)
+            m_trouble = true;
+        break;
+    }
+}
+
+void RecReaderBlockStream::checkpoint() { close(ComSettle(RecReaderTailMs, RecReaderSettleLimitMs) == 0); }
+
+void RecReaderBlockStream::close(bool quiet)
+{
+    if (quiet && !m_trouble)
+        m_verified.insert(m_verified.end(), m_held.begin(), m_held.end());
+    else
+        m_unverified += int(m_held.size());
+    m_held.clear();
+    m_trouble = false;
 }

@@ -39,6 +39,7 @@ struct UnitState {
     QString frameLog; // empty: no log
     SleepHook sleepHook;
     bool held = false;
+    ComReadEnd readEnd = ComReadEnd::Nothing;
 };
 
 UnitState& state()
@@ -186,6 +187,33 @@ int ComSend(const std::uint8_t* frame, int size)
     return waiting;
 }
 
+ComReadEnd ComLastReadEnd() { return state().readEnd; }
+
+int ComSettle(int quietMs, int limitMs)
+{
+    SerialPort& port = comHandle();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    int discarded = 0;
+    for (;;) {
+        const int q = port.waitQueued(1, std::chrono::milliseconds(quietMs));
+        if (!port.isOpen() || port.lineLost()) {
+            logLine(QStringLiteral("RX (line lost while waiting for quiet)"));
+            return -1;
+        }
+        if (q == 0)
+            break;
+        port.purgeInput();
+        discarded += q;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            logLine(QStringLiteral("RX (%1 bytes discarded, the line is still busy)").arg(discarded));
+            return -1;
+        }
+    }
+    if (discarded > 0)
+        logLine(QStringLiteral("RX (%1 bytes discarded before the line fell quiet)").arg(discarded));
+    return discarded;
+}
+
 int ComTrailingInput(int quietMs)
 {
     const int more = comHandle().waitQueued(1, std::chrono::milliseconds(quietMs));
@@ -207,9 +235,12 @@ int ComAwaitReply(int minReply, int polls, int readCount)
     SerialPort& port = comHandle();
     const auto budget = std::chrono::milliseconds(std::int64_t(polls) * state().pollMs);
     ComRxQueued = port.waitQueued(minReply, budget);
+    ComReadEnd& end = state().readEnd;
+    end = ComReadEnd::Nothing;
     if (ComRxQueued > 0) {
-        const int want = readCount > 0 ? readCount : ComRxQueued;
-        ComRxCount = std::uint32_t(port.read(ComRxBuf, std::min(want, ComRxBufSize)));
+        const int want = std::min(readCount > 0 ? readCount : ComRxQueued, ComRxBufSize);
+        ComRxCount = std::uint32_t(port.read(ComRxBuf, want));
+        end = int(ComRxCount) == want ? ComReadEnd::Count : ComReadEnd::Gap;
         logLine(QStringLiteral("RX ") + hexOf(ComRxBuf, int(ComRxCount)));
         // A line in break, or a dead one, reads as zero bytes: that is no reply, whatever its length.
         if (std::all_of(ComRxBuf, ComRxBuf + ComRxCount, [](std::uint8_t b) { return b == 0; })) {
@@ -220,5 +251,7 @@ int ComAwaitReply(int minReply, int polls, int readCount)
     } else {
         logLine(QStringLiteral("RX (nothing)"));
     }
+    if (!port.isOpen() || port.lineLost())
+        end = ComReadEnd::Lost;
     return ComRxQueued;
 }

@@ -81,7 +81,22 @@ int ComSend(const std::uint8_t* frame, int size);
 // while the reply was on the line): the same wait and read. Returns ComRxQueued.
 int ComAwaitReply(int minReply, int polls, int readCount = 0);
 
+// How the last reply wait and read ended on the line, whatever the bytes were (a reply of zero
+// bytes, which counts as none, ends like any other).
+enum class ComReadEnd {
+    Nothing, // nothing arrived within the wait
+    Count,   // the read got every byte it asked for: more may still be on the way
+    Gap,     // it got fewer, and ended when the line stayed quiet for SerialPort::InterByteGap
+    Lost,    // the line hung up or failed
+};
+ComReadEnd ComLastReadEnd();
+
 // After a reply was read: waits up to quietMs for more input and returns how much is queued
 // (0: the reply ended where the read ended). A device sends its reply as one stream, so a byte
 // that follows within a few byte times belongs to the reply: it was longer than expected.
 int ComTrailingInput(int quietMs);
+
+// With no request outstanding: waits until the line has stayed quiet for quietMs, discarding what
+// was queued and what arrives meanwhile. Returns how many bytes were discarded (0: the line was
+// quiet all along), or -1 when the line is lost or not open, or still busy after limitMs.
+int ComSettle(int quietMs, int limitMs);

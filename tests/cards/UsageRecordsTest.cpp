@@ -2,6 +2,7 @@
 #include "CardsFixture.h"
 #include "Eventually.h"
 #include "ReaderCommands.h"
+#include "RecReaderCommands.h"
 #include "RecordReaderSim.h"
 #include "RegionalFormat.h"
 #include "UsageRecords.h"
@@ -103,9 +104,10 @@ TEST_F(ReadUseRecordsTest, FullReadingListsNamedRecordsInOrder)
                                                {"18-05-04 ", "14:30", "777", ""},
                                                {"18-05-04 ", "14:30", "12345", "张三"}};
     EXPECT_EQ(rows, expected);
-    // A block is listed once the reply after it is in (block 1 after the line of block 2), the
-    // last one before the closing line.
-    EXPECT_EQ(memoAtRow, (std::vector<int>{3, 3, 3, 241}));
+    // A block is listed once its reply is verified: block 1 at the first checkpoint (after the
+    // line of the block it follows), the last one before the closing line.
+    constexpr int K = RecReaderCheckpointBlocks;
+    EXPECT_EQ(memoAtRow, (std::vector<int>{K + 1, K + 1, K + 1, 241}));
     ASSERT_EQ(view.memo.size(), 242);
     EXPECT_EQ(view.memo.front(), QStringLiteral("正在读取使用记录"));
     EXPECT_EQ(view.memo[1], QStringLiteral("正在读取第1块 "));
@@ -120,22 +122,35 @@ TEST_F(ReadUseRecordsTest, FullReadingListsNamedRecordsInOrder)
     EXPECT_TRUE(eventually([&] { return rec.beeps() == 1; }));
 }
 
-TEST_F(ReadUseRecordsTest, FailingAndCutBlocksMakeTheReadingIncompleteButKeepTheRest)
+// A failed block makes the reading incomplete; the others are listed. A block that is not
+// answered at all proves the line quiet, so every other block is listed. A short or cut reply may
+// begin with the tail of an earlier reply, so the blocks held before it (since the last
+// checkpoint) fail with it; the blocks after it are listed.
+TEST_F(ReadUseRecordsTest, FailedBlocksMakeTheReadingIncompleteButKeepTheRest)
 {
     for (int b = 1; b <= 240; ++b)
         rec.setBlock(b, blockOf({recordOf(b)}));
+    constexpr int K = RecReaderCheckpointBlocks;
     const struct {
         RecordReaderSim::Faults faults;
-        int missing;
-    } cases[] = {{{.failingBlock = 7}, 7}, {{.shortBlock = 9, .shortLength = 200}, 9}};
+        int firstMissing;
+        int lastMissing;
+    } cases[] = {{{.silentBlock = 7}, 7, 7},
+                 {{.failingBlock = 7}, 1, 7},
+                 {{.shortBlock = K + 9, .shortLength = 200}, K + 1, K + 9}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.lastMissing);
         rows.clear();
         view.memo.clear();
         rec.setFaults(c.faults);
         EXPECT_EQ(read(), UsageReadIncomplete);
-        EXPECT_EQ(rows.size(), 239u);
+        std::vector<QString> listed, expected;
         for (const auto& row : rows)
-            EXPECT_NE(row[2], QString::number(c.missing));
+            listed.push_back(row[2]);
+        for (int b = 1; b <= 240; ++b)
+            if (b < c.firstMissing || b > c.lastMissing)
+                expected.push_back(QString::number(b));
+        EXPECT_EQ(listed, expected);
         EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
         EXPECT_EQ(view.memo.size(), 242); // every block is still asked for
         EXPECT_FALSE(ComIsOpen());
@@ -185,7 +200,9 @@ TEST_F(ReadUseRecordsTest, HangUpFailsTheRemainingBlocksAtOnce)
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(read(), UsageReadIncomplete);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
-    EXPECT_EQ(rows.size(), 99u);
+    // The blocks read since the last checkpoint before block 100 are not listed: a lost line
+    // cannot show whether more of their replies was on its way.
+    EXPECT_EQ(int(rows.size()), 99 / RecReaderCheckpointBlocks * RecReaderCheckpointBlocks);
     EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
     EXPECT_EQ(view.memo.size(), 242);
     EXPECT_FALSE(ComIsOpen());
@@ -240,8 +257,8 @@ TEST_F(ReadUseRecordsTest, StopRequestEndsAfterTheCurrentBlock)
     for (int b = 1; b <= 3; ++b)
         rec.setBlock(b, blockOf({recordOf(b)}));
     stopAfterBlocks = 2; // memo: the first line and two block lines
-    // Block 3 was already asked for when the stop came; its reply only shows where block 2 ended.
-    // With noise before block 2 and its tail late, block 2 is not listed.
+    // Block 3 was already asked for when the stop came; its reply only helps to judge blocks 1
+    // and 2. With noise before block 2 and its tail late, neither is listed.
     for (const bool shifted : {false, true}) {
         SCOPED_TRACE(shifted);
         rows.clear();
@@ -255,10 +272,7 @@ TEST_F(ReadUseRecordsTest, StopRequestEndsAfterTheCurrentBlock)
         EXPECT_EQ(view.memo, (QStringList{"正在读取使用记录", "正在读取第1块 ", "正在读取第2块 ",
                                           "使用记录读取不完全！"}));
         if (shifted) {
-            EXPECT_LE(rows.size(), 1u);
-            if (!rows.empty()) {
-                EXPECT_EQ(rows[0][2], QStringLiteral("1"));
-            }
+            EXPECT_TRUE(rows.empty());
         } else {
             EXPECT_EQ(rows, (std::vector<QStringList>{{"18-05-04 ", "14:30", "1", ""},
                                                       {"18-05-04 ", "14:30", "2", ""}}));
@@ -268,21 +282,35 @@ TEST_F(ReadUseRecordsTest, StopRequestEndsAfterTheCurrentBlock)
     EXPECT_EQ(rec.blocksRequested(), (std::vector<int>{1, 2, 3, 1, 2, 3}));
 }
 
-// A reply whose last bytes come late, as USB serial adapters hand them on. Alone that is harmless.
-// After noise before the reply, a read sees the noise and the reply's first bytes as its 256, and
-// the tail lands in front of the next reply: the block is not listed, nor is the one beside it
-// whose reply was longer than 256 bytes (the held block before it, or the next block that the
-// tail shifted). Every other block is listed whole, and no shifted record ever is.
+// Replies whose last bytes come late, as USB serial adapters hand them on when their latency timer
+// runs out: one reply's tail, or every reply's. Alone that is harmless. After noise before a reply,
+// a read sees the noise and the reply's first bytes as its 256, and the tail lands in front of the
+// next reply; when every tail is late, that shift runs from read to read and every read looks
+// whole. The shift shows at the next checkpoint at the latest, and every block read since the one
+// before fails; the blocks of every other checkpoint span are listed whole, and no shifted record
+// ever is.
+constexpr int NoNoise = 0;
+constexpr int NoiseEvery = -1;
+constexpr int EveryTail = RecordReaderSim::EveryReply;
+
 struct LateTailCase {
-    const char* noise; // "none", "one" (before block `block` only) or "every" reply
-    int block;
+    int noise;    // NoNoise, NoiseEvery (before every reply) or the one block the noise goes before
+    int lateTail; // EveryTail, or the one block whose tail is late (-1: none)
     int lateMs;
 };
 
-void PrintTo(const LateTailCase& c, std::ostream* os)
+std::string lateTailCaseName(const LateTailCase& c)
 {
-    *os << "noise " << c.noise << ", block " << c.block << ", tail " << c.lateMs << " ms late";
+    const std::string noise = c.noise == NoNoise      ? "none"
+                              : c.noise == NoiseEvery ? "every"
+                                                      : "block" + std::to_string(c.noise);
+    const std::string tail = c.lateTail == EveryTail ? "every"
+                             : c.lateTail < 0        ? "none"
+                                                     : "block" + std::to_string(c.lateTail);
+    return "noise_" + noise + "_late_" + tail + "_" + std::to_string(c.lateMs) + "ms";
 }
+
+void PrintTo(const LateTailCase& c, std::ostream* os) { *os << lateTailCaseName(c); }
 
 class LateTailTest : public ReadUseRecordsTest, public testing::WithParamInterface<LateTailCase>
 {
@@ -324,10 +352,9 @@ TEST_P(LateTailTest, NoShiftedRecordIsListed)
         }
         rec.setBlock(b, data);
     }
-    const std::string noise = c.noise;
-    rec.setFaults({.noiseBefore = noise == "none" ? Bytes{} : Bytes{0x5A, 0xA5},
-                   .noiseOnly = noise == "one" ? c.block : -1,
-                   .lateTail = c.block,
+    rec.setFaults({.noiseBefore = c.noise == NoNoise ? Bytes{} : Bytes{0x5A, 0xA5},
+                   .noiseOnly = c.noise > 0 ? c.noise : -1,
+                   .lateTail = c.lateTail,
                    .lateTailMs = c.lateMs});
     const int result = read();
 
@@ -341,16 +368,24 @@ TEST_P(LateTailTest, NoShiftedRecordIsListed)
     }
     EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end(), std::greater_equal<>()),
               listed.end()); // in order, once each
-    if (noise == "none") {
+    if (c.noise == NoNoise) {
         EXPECT_EQ(failed, std::vector<int>{});
-    } else if (noise == "every") {
+    } else if (c.noise == NoiseEvery) {
         EXPECT_EQ(failed.size(), 240u);
     } else {
-        // The shifted block fails, and with it the held one before it or the next one.
-        EXPECT_TRUE(std::find(failed.begin(), failed.end(), c.block) != failed.end());
-        for (int b : failed)
-            EXPECT_LE(std::abs(b - c.block), 1) << b;
-        EXPECT_GE(failed.size(), c.block > 1 ? 2u : 1u);
+        // The blocks of the noise's checkpoint span fail from its first block at least up to the
+        // noise, at most to the span's end (sooner when a tail that is not late shows the shift
+        // and a checkpoint is made at once); every other span is listed whole.
+        const int first = (c.noise - 1) / RecReaderCheckpointBlocks * RecReaderCheckpointBlocks + 1;
+        const int last = std::min(first + RecReaderCheckpointBlocks - 1, 240);
+        ASSERT_FALSE(failed.empty());
+        EXPECT_EQ(failed.front(), first);
+        EXPECT_GE(failed.back(), c.noise);
+        EXPECT_LE(failed.back(), last);
+        EXPECT_EQ(int(failed.size()), failed.back() - first + 1); // one run
+        if (c.lateTail == EveryTail && c.lateMs >= 20) {
+            EXPECT_EQ(failed.back(), last); // seen only where the line is left quiet
+        }
     }
     EXPECT_EQ(result, failed.empty() ? UsageReadComplete : UsageReadIncomplete);
     EXPECT_EQ(view.memo.back(),
@@ -360,18 +395,22 @@ TEST_P(LateTailTest, NoShiftedRecordIsListed)
     EXPECT_FALSE(ComIsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(UsageRecords, LateTailTest,
-                         testing::Values(LateTailCase{"none", 120, 2}, LateTailCase{"none", 120, 5},
-                                         LateTailCase{"none", 120, 20}, LateTailCase{"none", 240, 20},
-                                         LateTailCase{"one", 120, 2}, LateTailCase{"one", 120, 5},
-                                         LateTailCase{"one", 120, 20}, LateTailCase{"one", 240, 2},
-                                         LateTailCase{"one", 240, 5}, LateTailCase{"one", 240, 20},
-                                         LateTailCase{"one", 1, 5}, LateTailCase{"every", 120, 5}),
-                         [](const testing::TestParamInfo<LateTailCase>& info) {
-                             return std::string("noise_") + info.param.noise + "_block" +
-                                    std::to_string(info.param.block) + "_late" +
-                                    std::to_string(info.param.lateMs) + "ms";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    UsageRecords, LateTailTest,
+    testing::Values(LateTailCase{NoNoise, -1, 0}, LateTailCase{NoNoise, EveryTail, 2},
+                    LateTailCase{NoNoise, EveryTail, 5}, LateTailCase{NoNoise, EveryTail, 20},
+                    // Every tail late, noise before block 1, a middle block, a checkpoint block
+                    // and the last block.
+                    LateTailCase{1, EveryTail, 2}, LateTailCase{1, EveryTail, 5},
+                    LateTailCase{1, EveryTail, 20}, LateTailCase{97, EveryTail, 2},
+                    LateTailCase{97, EveryTail, 5}, LateTailCase{97, EveryTail, 20},
+                    LateTailCase{120, EveryTail, 2}, LateTailCase{120, EveryTail, 5},
+                    LateTailCase{120, EveryTail, 20}, LateTailCase{240, EveryTail, 2},
+                    LateTailCase{240, EveryTail, 5}, LateTailCase{240, EveryTail, 20},
+                    // Only the tail behind the noise late.
+                    LateTailCase{97, 97, 2}, LateTailCase{1, 1, 5}, LateTailCase{240, 240, 20},
+                    LateTailCase{NoiseEvery, EveryTail, 5}),
+    [](const testing::TestParamInfo<LateTailCase>& info) { return lateTailCaseName(info.param); });
 
 TEST(UsageRecordExport, NameAndBytes)
 {

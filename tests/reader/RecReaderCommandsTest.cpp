@@ -127,29 +127,85 @@ TEST_F(RecReaderTest, TheNextRequestReportsBytesFoundWaiting)
     EXPECT_EQ(RecReaderBlockReply(buf), 0);
 }
 
-// A reply whose last bytes come late (a USB adapter's latency) is read whole when nothing came
-// before it. With noise before it the first 256 bytes are all a read sees; the wait that follows
-// the last block catches the tail, and the shifted block is not taken.
-TEST_F(RecReaderTest, TheWaitAfterTheLastBlockCatchesALateTail)
+// The block stream on a short run (8 blocks, a checkpoint every 4): which blocks it hands on, and
+// when, for each way a reply can go wrong. Block n holds the bytes n, n + 1, ... so a shifted
+// block is told from a whole one.
+TEST_F(RecReaderTest, BlockStreamHandsOnOnlyVerifiedBlocks)
 {
-    RecordReaderSim::Block b;
-    for (int i = 0; i < 250; ++i)
-        b[i] = std::uint8_t(i);
-    rec->setBlock(1, b);
-    for (const bool noise : {false, true}) {
-        for (const int lateMs : {2, 5, 20}) {
-            SCOPED_TRACE(testing::Message() << "noise " << noise << ", tail " << lateMs << " ms late");
-            rec->setFaults(
-                {.noiseBefore = noise ? Bytes{0x5A, 0xA5} : Bytes{}, .lateTail = 1, .lateTailMs = lateMs});
-            ASSERT_EQ(OpenCom19200(4), ComOpened);
-            RecordBlockData before;
-            before.fill(0x77);
-            RecordBlockData buf = before;
-            RecReaderRequestBlock(1);
-            EXPECT_EQ(RecReaderTakeBlock(buf, 0), noise ? RecReaderLongReply : 0);
-            EXPECT_EQ(buf, noise ? before : b);
-            CloseCom();
+    fastPolls();
+    constexpr int Last = 8;
+    std::array<RecordBlockData, Last + 1> data{};
+    for (int n = 1; n <= Last; ++n) {
+        for (int i = 0; i < 250; ++i)
+            data[n][i] = std::uint8_t(n + i);
+        rec->setBlock(n, data[n]);
+    }
+    constexpr int Every = RecordReaderSim::EveryReply;
+    const struct {
+        const char* name;
+        RecordReaderSim::Faults faults;
+        std::vector<int> verified;    // in the order handed on
+        std::vector<int> verifiedAt;  // the block after whose take each was handed on
+        int unverified;
+        int stopAfter = 0;            // finish() after this block
+    } cases[] = {
+        {"clean", {}, {1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, 8, 8, 8, 8}, 0},
+        {"every tail 20 ms late", {.lateTail = Every, .lateTailMs = 20}, {1, 2, 3, 4, 5, 6, 7, 8},
+         {4, 4, 4, 4, 8, 8, 8, 8}, 0},
+        // The shift runs on to the checkpoint, where the last tail comes: the span fails whole.
+        {"noise before 2, every tail late",
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = Every, .lateTailMs = 20},
+         {5, 6, 7, 8}, {8, 8, 8, 8}, 4},
+        // A reply nobody sends proves the line quiet: what was held is handed on at once.
+        {"no reply to 3", {.silentBlock = 3}, {1, 2, 4, 5, 6, 7, 8}, {3, 3, 4, 8, 8, 8, 8}, 0},
+        // A short reply may begin with an earlier reply's tail: the blocks held before it fail.
+        {"status reply to 3", {.failingBlock = 3}, {4, 5, 6, 7, 8}, {4, 8, 8, 8, 8}, 2},
+        {"reply to 3 cut", {.shortBlock = 3, .shortLength = 200}, {4, 5, 6, 7, 8}, {4, 8, 8, 8, 8}, 2},
+        // As here: block 2 is shifted, and its tail sits in front of the status reply.
+        {"noise before 2, every tail late, status reply to 3",
+         {.failingBlock = 3,
+          .noiseBefore = {0x5A, 0xA5},
+          .noiseOnly = 2,
+          .lateTail = Every,
+          .lateTailMs = 20},
+         {4, 5, 6, 7, 8}, {4, 8, 8, 8, 8}, 2},
+        // Bytes after the 256 of block 6: it fails with those held before it; the checkpoint
+        // made at once lets 7 and 8 start on a quiet line.
+        {"stray bytes behind 6", {.strayAfter = 6}, {1, 2, 3, 4, 7, 8}, {4, 4, 4, 4, 8, 8}, 1},
+        // More of the check's reply after what was read of it is let go before block 1.
+        {"check reply longer", {.strayAfter = 0xFF, .strayDelayMs = 5}, {1, 2, 3, 4, 5, 6, 7, 8},
+         {4, 4, 4, 4, 8, 8, 8, 8}, 0},
+        {"stop after 2", {}, {1, 2}, {2, 2}, 0, 2},
+        {"stop after 2, noise before 2, its tail late",
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = 2, .lateTailMs = 20}, {}, {}, 2, 2},
+        // A lost line cannot show what was on its way: the held blocks fail. (Last: the device
+        // stays unplugged.)
+        {"unplugged at 3", {.hangUpAt = 3}, {}, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec->setFaults(c.faults);
+        ASSERT_EQ(OpenCom19200(4), ComOpened);
+        RecReaderCheck();
+        RecReaderBlockStream stream(Last, 4);
+        stream.begin();
+        std::vector<int> verified, verifiedAt;
+        for (int n = 1; n <= Last; ++n) {
+            stream.take();
+            if (n == c.stopAfter)
+                stream.finish();
+            for (const auto& block : stream.takeVerified()) {
+                EXPECT_EQ(block.data, data[block.number]) << block.number;
+                verified.push_back(block.number);
+                verifiedAt.push_back(n);
+            }
+            if (n == c.stopAfter)
+                break;
         }
+        EXPECT_EQ(verified, c.verified);
+        EXPECT_EQ(verifiedAt, c.verifiedAt);
+        EXPECT_EQ(stream.unverified(), c.unverified);
+        CloseCom();
     }
 }
 
