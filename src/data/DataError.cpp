@@ -40,11 +40,17 @@ bool isBusyCode(int code)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool isBusy(const QSqlError& error) { return isBusyCode(resultCode(error)); }
+
+QString closeOtherProgramsAdvice()
+{
+    return QStringLiteral("请关闭使用该文件的其他程序（如另一个本系统、备份或数据库查看工具）后");
+}
+
 QString databaseBusyMessage(const QString& file, const QString& outcome)
 {
-    return QStringLiteral("数据库文件 %1 正被其他程序使用（已被锁定），%2。"
-                          "请关闭使用该文件的其他程序（如另一个本系统、备份或数据库查看工具）后重试。")
-        .arg(QFileInfo(file).fileName(), outcome);
+    return QStringLiteral("数据库文件 %1 正被其他程序使用（已被锁定），%2。%3重试。")
+        .arg(QFileInfo(file).fileName(), outcome, closeOtherProgramsAdvice());
 }
 
 DataError statementError(const QString& file, const QString& what, int code, const QString& text)

@@ -21,10 +21,14 @@ private:
 // What an operator reads when another program holds the database file: the file, what became of
 // the operation (outcome), and what to do.
 QString databaseBusyMessage(const QString& file, const QString& outcome);
+// What to do about it, as every such message says it; followed by when to try again.
+QString closeOtherProgramsAdvice();
 
 // Whether the engine's result code says that another connection holds the database locked
 // (SQLITE_BUSY, SQLITE_LOCKED, or one of their extended codes).
 bool isBusyCode(int code);
+// The same for a failed statement's error.
+bool isBusy(const QSqlError& error);
 
 // The error of a statement on the database file that failed with the engine's result code and
 // text. A locked database gives the busy message, which names the file and says what to do; any

@@ -61,11 +61,10 @@ void TDM4::connect()
     // another program holds locked: that one is fine, only in use.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        if (statementError(probe, {}).busy())
-            throw DataError(QStringLiteral("%1 是一个数据库，但正被其他程序使用并锁定，本系统现在无法读取它。"
-                                           "请关闭使用该文件的其他程序（如另一个本系统、备份或数据库查看工具）后，"
+        if (isBusy(probe.lastError()))
+            throw DataError(QStringLiteral("%1 是一个数据库，但正被其他程序使用并锁定，本系统现在无法读取它。%2，"
                                            "再启动本系统。")
-                                .arg(where),
+                                .arg(where, closeOtherProgramsAdvice()),
                             true);
         throw DataError(QStringLiteral("%1 不是本系统能打开的数据库: %2").arg(where, probe.lastError().text()));
     }
