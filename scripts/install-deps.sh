@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Vantrel needs to build, run and test.
+# Installs the Debian packages Vantrel needs to build, run and test (sqlite3: the backup command
+# the README gives).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-private-dev libqt6sql6-sqlite libgl-dev
   libcrypt-dev libsqlite3-dev googletest libgtest-dev libbenchmark-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei sqlite3
   unixodbc-dev libsqliteodbc libqt6sql6-odbc
 )
 missing=()

@@ -4,16 +4,27 @@
 # A new community database is created first when none exists: the administrator account is named
 # by $VANTREL_ADMIN (default "admin") and its password asked for on the terminal.
 set -euo pipefail
-# The program's windows need a desktop session; without one Qt aborts only after the build and
-# the first password. QT_QPA_PLATFORM chooses another way to show them (offscreen, vnc, ...).
-if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "scripts/run.sh: 需要桌面会话（X11 或 Wayland）：请在桌面的终端窗口中运行（DISPLAY 和 WAYLAND_DISPLAY 都未设置）" >&2
+# The program's windows need an X11 display (it has no Wayland plugin; a Wayland desktop provides
+# one through XWayland). Without one Qt aborts only after the build and the first password.
+# QT_QPA_PLATFORM chooses another way to show them (offscreen, vnc, ...).
+if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ]; then
+  echo "scripts/run.sh: 需要 X11 显示：请在桌面的终端窗口中运行（DISPLAY 未设置；Wayland 桌面由 XWayland 提供 X11 显示）" >&2
   exit 1
 fi
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$top/build" -j"$(nproc)" --target vantrel vantrel-newdb vantrel-readersim
+cmake --build "$top/build" -j"$(nproc)" --target vantrel vantrel-newdb vantrel-readersim vantrel-displaycheck
+# A display that is named but does not answer (a closed session, a wrong number) is found here,
+# before a password is asked for and before the program starts.
+if ! "$top/build/tools/vantrel-displaycheck" >/dev/null 2>&1; then
+  if [ -n "${QT_QPA_PLATFORM:-}" ]; then
+    echo "scripts/run.sh: 无法打开显示平台“${QT_QPA_PLATFORM}”（QT_QPA_PLATFORM），程序未启动" >&2
+  else
+    echo "scripts/run.sh: X11 显示“${DISPLAY}”没有应答：请在桌面的终端窗口中运行（Wayland 桌面由 XWayland 提供 X11 显示），程序未启动" >&2
+  fi
+  exit 1
+fi
 home="${VANTREL_HOME:-$top/run}"
 mkdir -p "$home"
 cd "$home"

@@ -1,6 +1,6 @@
 // The programs run as a user runs them: vantrel refusing a database file at start-up,
 // vantrel-newdb ending every run with a message and a status, never with half a file, and
-// scripts/run.sh refusing to start without a desktop session.
+// scripts/run.sh refusing to start without a display that answers.
 #include "DataModule.h"
 #include "NewDatabase.h"
 #include "OtherProgram.h"
@@ -379,14 +379,20 @@ TEST(NewDatabaseTool, OnATerminalItAsksInChineseAndRefusesAnEmptyPasswordAtOnce)
     }
 }
 
-// Without a desktop session scripts/run.sh stops at once with one line saying what it needs,
-// before it installs, builds or asks for a password. It runs here from a copy whose package
-// installer and cmake only note that they were reached, so nothing can be installed or built.
-TEST(RunScript, WithoutADesktopSessionItStopsBeforeInstallingOrBuilding)
+// scripts/run.sh stops with one line and status 1 when there is no X11 display to show the
+// windows on: at once when none is named (before it installs or builds), and after the build when
+// the named one does not answer, before the database tool asks for a password or the program
+// starts. It runs here from a copy whose package installer, cmake, database tool and program only
+// note that they were reached; the display is asked by the real vantrel-displaycheck.
+TEST(RunScript, WithoutAnAnsweringDisplayItStopsBeforeAPasswordIsAsked)
 {
+    // A display number no server answers on this machine.
+    const QString deadDisplay = QStringLiteral(":4093");
+    ASSERT_FALSE(QFile::exists(QStringLiteral("/tmp/.X11-unix/X4093")));
+
     QTemporaryDir top;
     const QString called = top.filePath(QStringLiteral("called"));
-    const QByteArray stub = "#!/bin/sh\necho \"$0\" >> '" + called.toUtf8() + "'\nexit 3\n";
+    const QByteArray stub = "#!/bin/sh\necho \"$0\" >> '" + called.toUtf8() + "'\nexit 0\n";
     const auto put = [](const QString& path, const QByteArray& content) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -394,28 +400,33 @@ TEST(RunScript, WithoutADesktopSessionItStopsBeforeInstallingOrBuilding)
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     };
-    ASSERT_TRUE(QDir(top.path()).mkpath(QStringLiteral("scripts")));
-    ASSERT_TRUE(QDir(top.path()).mkpath(QStringLiteral("bin")));
+    for (const char* dir : {"scripts", "bin", "build/tools"})
+        ASSERT_TRUE(QDir(top.path()).mkpath(QString::fromLatin1(dir)));
     put(top.filePath(QStringLiteral("scripts/run.sh")), contentOf(QStringLiteral(VANTREL_RUN_SCRIPT)));
     put(top.filePath(QStringLiteral("scripts/install-deps.sh")), stub);
     put(top.filePath(QStringLiteral("bin/cmake")), stub);
+    put(top.filePath(QStringLiteral("build/tools/vantrel-newdb")), stub);
+    put(top.filePath(QStringLiteral("build/vantrel")), stub);
+    put(top.filePath(QStringLiteral("build/tools/vantrel-displaycheck")), contentOf(QStringLiteral(VANTREL_DISPLAYCHECK)));
 
+    enum Outcome { RefusedAtOnce, RefusedAfterBuild, Started };
     const struct {
         const char* what;
         QStringList variables; // NAME=value
-        bool refused;
+        Outcome outcome;
+        QStringList said; // in the refusal's line
     } cases[] = {
-        {"no display", {}, true},
-        {"empty DISPLAY", {"DISPLAY="}, true},
-        {"X11", {"DISPLAY=:0"}, false},
-        {"Wayland", {"WAYLAND_DISPLAY=wayland-0"}, false},
-        {"a chosen platform", {"QT_QPA_PLATFORM=offscreen"}, false},
+        {"no display", {}, RefusedAtOnce, {"需要 X11 显示", "DISPLAY", "XWayland"}},
+        {"empty DISPLAY", {"DISPLAY="}, RefusedAtOnce, {"需要 X11 显示", "DISPLAY"}},
+        {"Wayland alone", {"WAYLAND_DISPLAY=wayland-0"}, RefusedAtOnce, {"需要 X11 显示", "XWayland"}},
+        {"a display nobody answers", {"DISPLAY=" + deadDisplay}, RefusedAfterBuild, {deadDisplay, "没有应答", "XWayland"}},
+        {"a platform that is not there", {"QT_QPA_PLATFORM=nosuchplatform"}, RefusedAfterBuild, {"nosuchplatform"}},
+        {"a chosen platform", {"QT_QPA_PLATFORM=offscreen"}, Started, {}},
     };
     for (const auto& c : cases) {
         QFile::remove(called);
         QProcessEnvironment env;
-        env.insert(QStringLiteral("PATH"),
-                   top.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
+        env.insert(QStringLiteral("PATH"), top.filePath(QStringLiteral("bin")) + QStringLiteral(":/usr/bin:/bin"));
         env.insert(QStringLiteral("HOME"), top.path());
         env.insert(QStringLiteral("VANTREL_HOME"), top.filePath(QStringLiteral("run")));
         for (const QString& v : c.variables)
@@ -424,18 +435,22 @@ TEST(RunScript, WithoutADesktopSessionItStopsBeforeInstallingOrBuilding)
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("bash"), {top.filePath(QStringLiteral("scripts/run.sh"))});
         p.closeWriteChannel();
-        ASSERT_TRUE(p.waitForFinished(10000)) << c.what;
+        ASSERT_TRUE(p.waitForFinished(30000)) << c.what;
         const QString errors = QString::fromUtf8(p.readAllStandardError());
-        if (c.refused) {
-            EXPECT_EQ(p.exitCode(), 1) << c.what;
-            EXPECT_FALSE(QFile::exists(called)) << c.what << ": " << contentOf(called).toStdString();
-            EXPECT_EQ(errors.count(u'\n'), 1) << c.what << ": " << errors.toStdString();
-            EXPECT_TRUE(errors.contains(QStringLiteral("需要桌面会话"))) << c.what << ": " << errors.toStdString();
-            EXPECT_TRUE(errors.contains(QStringLiteral("DISPLAY"))) << c.what;
-        } else {
-            EXPECT_EQ(p.exitCode(), 3) << c.what << ": " << errors.toStdString();
-            EXPECT_TRUE(contentOf(called).contains("install-deps.sh")) << c.what;
+        const QByteArray reached = QFile::exists(called) ? contentOf(called) : QByteArray();
+        if (c.outcome == Started) {
+            EXPECT_EQ(p.exitCode(), 0) << c.what << ": " << errors.toStdString();
+            EXPECT_TRUE(reached.contains("vantrel-newdb")) << c.what;
+            EXPECT_TRUE(reached.contains("build/vantrel")) << c.what;
+            continue;
         }
+        EXPECT_EQ(p.exitCode(), 1) << c.what;
+        EXPECT_EQ(errors.count(u'\n'), 1) << c.what << ": " << errors.toStdString();
+        for (const QString& s : c.said)
+            EXPECT_TRUE(errors.contains(s)) << c.what << ": " << errors.toStdString();
+        EXPECT_EQ(reached.contains("install-deps.sh"), c.outcome == RefusedAfterBuild) << c.what;
+        EXPECT_FALSE(reached.contains("vantrel-newdb")) << c.what;
+        EXPECT_FALSE(reached.contains("build/vantrel")) << c.what;
         EXPECT_FALSE(QFile::exists(top.filePath(QStringLiteral("run")))) << c.what;
     }
 }
