@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -62,6 +63,19 @@ bool waitOutputSent(int fd, std::chrono::milliseconds limit)
     }
 }
 
+// Asks the driver to hand on received bytes at once. A USB serial adapter otherwise holds a
+// reply's last bytes until its latency timer runs out (16 ms on the common ones), so they may
+// arrive only after the next request went out. A line whose driver does not know the flag (a
+// pseudo-terminal) or refuses it works as before.
+void askLowLatency(int fd)
+{
+    serial_struct info{};
+    if (::ioctl(fd, TIOCGSERIAL, &info) != 0 || (info.flags & ASYNC_LOW_LATENCY))
+        return;
+    info.flags |= ASYNC_LOW_LATENCY;
+    ::ioctl(fd, TIOCSSERIAL, &info);
+}
+
 } // namespace
 
 SerialPort::~SerialPort() { close(); }
@@ -100,6 +114,7 @@ SerialPort::OpenResult SerialPort::open(const QString& device, int baud)
     t.c_cc[VTIME] = 0;
     if (::cfsetispeed(&t, speed) != 0 || ::cfsetospeed(&t, speed) != 0 || ::tcsetattr(fd, TCSANOW, &t) != 0)
         return OpenResult::SettingsRefused;
+    askLowLatency(fd);
     // A fresh port starts with nothing received, whatever the line carried before it was opened.
     // Output is left alone: what the previous opening sent last (a beep) is still on its way.
     ::tcflush(fd, TCIFLUSH);

@@ -26,7 +26,8 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     // Opens device exclusively (TIOCEXCL and an flock, so a second open fails, also for root)
-    // and sets raw 8N1 at baud (9600 or 19200). NotOpened: missing, busy or not openable.
+    // and sets raw 8N1 at baud (9600 or 19200); where the driver allows, it hands on received
+    // bytes without delay (low latency). NotOpened: missing, busy or not openable.
     // SettingsRefused: opened but not a line that takes these settings; the port then stays open
     // until close().
     OpenResult open(const QString& device, int baud);

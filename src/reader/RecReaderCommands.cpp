@@ -78,7 +78,7 @@ int RecReaderBlockStream::take()
         m_held.push_back({n, data});
     judge(status, ComLastReadEnd());
     if (m_trouble || (!m_held.empty() && (n == m_last || n % m_every == 0)))
-        checkpoint();
+        checkpoint(n == m_last ? RecReaderLastTailMs : RecReaderTailMs);
     if (n < m_last) {
         m_asked = n + 1;
         if (RecReaderRequestBlock(m_asked) > 0)
@@ -96,7 +96,7 @@ void RecReaderBlockStream::finish()
     RecordBlockData ignored;
     judge(RecReaderBlockReply(ignored), ComLastReadEnd());
     if (!m_held.empty())
-        checkpoint();
+        checkpoint(RecReaderLastTailMs);
 }
 
 std::vector<RecReaderBlockStream::Block> RecReaderBlockStream::takeVerified()
@@ -115,7 +115,12 @@ void RecReaderBlockStream::judge(int status, ComReadEnd end)
         close(true);
         break;
     case ComReadEnd::Gap:
-        // A short read took all that came, perhaps another reply's tail in front of its own.
+        // The read took every byte since the request, then the line stayed quiet for longer than
+        // RecReaderTailMs. Exactly a status frame's bytes, with a status in them: the device
+        // answered this request and nothing else came, so no reply before it ran on. Any other
+        // length may begin with another reply's tail.
+        close(ComRxCount == RecReaderStatusReplyBytes && ComRxBuf[2] != 0);
+        break;
     case ComReadEnd::Lost:
         close(false);
         break;
@@ -126,7 +131,7 @@ void RecReaderBlockStream::judge(int status, ComReadEnd end)
     }
 }
 
-void RecReaderBlockStream::checkpoint() { close(ComSettle(RecReaderTailMs, RecReaderSettleLimitMs) == 0); }
+void RecReaderBlockStream::checkpoint(int quietMs) { close(ComSettle(quietMs, RecReaderSettleLimitMs) == 0); }
 
 void RecReaderBlockStream::close(bool quiet)
 {

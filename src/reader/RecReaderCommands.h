@@ -46,6 +46,12 @@ inline constexpr int RecReaderQuietMs = 1;
 // its latency timer runs out (16 ms on the common ones), a 1 ms USB frame later at best; this
 // covers that with room for a busy machine's late wake-up.
 inline constexpr int RecReaderTailMs = 30;
+// The quiet wait after the last block (or a stop) is longer: it comes once per reading, and a tail
+// later than RecReaderTailMs that carried a shift up to the end arrives in it instead of being
+// dropped when the port closes.
+inline constexpr int RecReaderLastTailMs = 100;
+// The length of the device's status frame, the whole reply to a block it refuses.
+inline constexpr int RecReaderStatusReplyBytes = 6;
 // How many blocks are read between two such waits: each costs RecReaderTailMs beyond the line
 // time, and a shift found there fails every block read since the one before.
 inline constexpr int RecReaderCheckpointBlocks = 30;
@@ -63,13 +69,17 @@ inline constexpr int RecReaderSettleLimitMs = 500;
 // stays at the end, though, and arrives once the line is left without a request for longer than
 // an adapter holds bytes back. So a block's records are held until such a verified point:
 // - a checkpoint: before the next request the line stays quiet for RecReaderTailMs. Made every
-//   checkpointEvery blocks, after the last block, when the reading ends early, and after any
-//   sign of trouble, so that the blocks after it start on a quiet line;
-// - a block request answered by nothing at all: the excess would have arrived in its wait.
+//   checkpointEvery blocks and after any sign of trouble, so that the blocks after it start on a
+//   quiet line; after the last block and when the reading ends early it waits RecReaderLastTailMs;
+// - a block request answered by nothing at all: the excess would have arrived in its wait;
+// - a block request answered by a status frame alone: exactly RecReaderStatusReplyBytes bytes
+//   with a non-zero status at byte 2, then a silence that ends the read (longer than
+//   RecReaderTailMs). Any excess would have arrived in that wait and made the count differ. The
+//   refused block fails alone.
 // At a verified point the held blocks are sound unless something showed since the last one:
 // bytes after a block's 256, bytes waiting before a request, bytes in the checkpoint's wait, a
-// failed reply that brought bytes (a short one may begin with another reply's tail), a lost
-// line. Then every held block fails.
+// failed reply of any other length that brought bytes (it may begin with another reply's tail),
+// a lost line. Then every held block fails.
 class RecReaderBlockStream {
 public:
     struct Block {
@@ -96,7 +106,7 @@ public:
 
 private:
     void judge(int status, ComReadEnd end);
-    void checkpoint();
+    void checkpoint(int quietMs);
     void close(bool quiet);
 
     int m_last;

@@ -123,34 +123,49 @@ TEST_F(ReadUseRecordsTest, FullReadingListsNamedRecordsInOrder)
 }
 
 // A failed block makes the reading incomplete; the others are listed. A block that is not
-// answered at all proves the line quiet, so every other block is listed. A short or cut reply may
-// begin with the tail of an earlier reply, so the blocks held before it (since the last
-// checkpoint) fail with it; the blocks after it are listed.
+// answered at all, or answered with the device's status frame alone (six bytes, then silence),
+// shows that no reply before it ran on: only that block fails. A cut reply, or a status frame
+// behind the late tail of a shifted reply, may begin with another reply's tail, so the blocks
+// held before it (since the last checkpoint) fail with it; the blocks after it are listed.
+// Every row is compared whole: a block shifted by two bytes can keep its card number.
 TEST_F(ReadUseRecordsTest, FailedBlocksMakeTheReadingIncompleteButKeepTheRest)
 {
     for (int b = 1; b <= 240; ++b)
         rec.setBlock(b, blockOf({recordOf(b)}));
     constexpr int K = RecReaderCheckpointBlocks;
+    const auto span = [](int first, int last) {
+        std::vector<int> blocks;
+        for (int b = first; b <= last; ++b)
+            blocks.push_back(b);
+        return blocks;
+    };
     const struct {
+        const char* name;
         RecordReaderSim::Faults faults;
-        int firstMissing;
-        int lastMissing;
-    } cases[] = {{{.silentBlock = 7}, 7, 7},
-                 {{.failingBlock = 7}, 1, 7},
-                 {{.shortBlock = K + 9, .shortLength = 200}, K + 1, K + 9}};
+        std::vector<int> missing;
+        bool paced = false;
+    } cases[] = {
+        {"no reply to 7", {.silentBlock = 7}, {7}},
+        {"status on 7", {.failingBlocks = {7}}, {7}},
+        {"status on 1 and 240", {.failingBlocks = {1, 240}}, {1, 240}},
+        {"status on 59, paced", {.failingBlocks = {2 * K - 1}}, {2 * K - 1}, true},
+        {"noise before 6, its tail late, status on 7",
+         {.failingBlocks = {7}, .noiseBefore = {0x5A, 0xA5}, .noiseOnly = 6, .lateTail = 6, .lateTailMs = 5},
+         span(1, 7)},
+        {"cut reply to K + 9", {.shortBlock = K + 9, .shortLength = 200}, span(K + 1, K + 9)},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.lastMissing);
+        SCOPED_TRACE(c.name);
         rows.clear();
         view.memo.clear();
         rec.setFaults(c.faults);
+        rec.setPaced(c.paced);
         EXPECT_EQ(read(), UsageReadIncomplete);
-        std::vector<QString> listed, expected;
-        for (const auto& row : rows)
-            listed.push_back(row[2]);
+        std::vector<QStringList> expected;
         for (int b = 1; b <= 240; ++b)
-            if (b < c.firstMissing || b > c.lastMissing)
-                expected.push_back(QString::number(b));
-        EXPECT_EQ(listed, expected);
+            if (std::find(c.missing.begin(), c.missing.end(), b) == c.missing.end())
+                expected.push_back(UsageRecordRow(DecodeUsageRecord(recordOf(b).data()), {}));
+        EXPECT_EQ(rows, expected);
         EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
         EXPECT_EQ(view.memo.size(), 242); // every block is still asked for
         EXPECT_FALSE(ComIsOpen());
@@ -409,8 +424,34 @@ INSTANTIATE_TEST_SUITE_P(
                     LateTailCase{240, EveryTail, 5}, LateTailCase{240, EveryTail, 20},
                     // Only the tail behind the noise late.
                     LateTailCase{97, 97, 2}, LateTailCase{1, 1, 5}, LateTailCase{240, 240, 20},
+                    // Later than a checkpoint's quiet wait, within the last one's.
+                    LateTailCase{240, 240, 40},
                     LateTailCase{NoiseEvery, EveryTail, 5}),
     [](const testing::TestParamInfo<LateTailCase>& info) { return lateTailCaseName(info.param); });
+
+// Every tail later than a checkpoint's quiet wait: behind noise, the shift runs past every
+// checkpoint unseen (those spans are listed as read) up to the end. There the last checkpoint's
+// longer wait takes the leftover tail: the reading is not reported complete, and no beep.
+TEST_F(ReadUseRecordsTest, ShiftRunningToTheEndBehindLateTailsEndsIncomplete)
+{
+    for (int b = 1; b <= 240; ++b)
+        rec.setBlock(b, blockOf({recordOf(b)}));
+    constexpr int Noise = 100;
+    rec.setFaults({.noiseBefore = {0x5A, 0xA5},
+                   .noiseOnly = Noise,
+                   .lateTail = RecordReaderSim::EveryReply,
+                   .lateTailMs = 40});
+    EXPECT_EQ(read(), UsageReadIncomplete);
+    EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+    EXPECT_EQ(view.memo.size(), 242);
+    // The spans before the noise's are listed whole.
+    constexpr int Before = (Noise - 1) / RecReaderCheckpointBlocks * RecReaderCheckpointBlocks;
+    ASSERT_GE(rows.size(), std::size_t(Before));
+    for (int b = 1; b <= Before; ++b)
+        EXPECT_EQ(rows[std::size_t(b - 1)], UsageRecordRow(DecodeUsageRecord(recordOf(b).data()), {})) << b;
+    EXPECT_FALSE(ComIsOpen());
+    EXPECT_EQ(rec.beeps(), 0);
+}
 
 TEST(UsageRecordExport, NameAndBytes)
 {

@@ -35,7 +35,7 @@ TEST_F(RecReaderTest, FullBlockIsCopiedAndFailuresLeaveTheBufferAlone)
     rec->setBlock(1, b1);
     rec->setBlock(2, b2);
     rec->setBlock(3, b2);
-    rec->setFaults({.failingBlock = 2, .shortBlock = 3});
+    rec->setFaults({.failingBlocks = {2}, .shortBlock = 3});
     ASSERT_EQ(OpenCom19200(4), ComOpened);
     EXPECT_TRUE(RecReaderCheck());
 
@@ -158,12 +158,14 @@ TEST_F(RecReaderTest, BlockStreamHandsOnOnlyVerifiedBlocks)
          {5, 6, 7, 8}, {8, 8, 8, 8}, 4},
         // A reply nobody sends proves the line quiet: what was held is handed on at once.
         {"no reply to 3", {.silentBlock = 3}, {1, 2, 4, 5, 6, 7, 8}, {3, 3, 4, 8, 8, 8, 8}, 0},
-        // A short reply may begin with an earlier reply's tail: the blocks held before it fail.
-        {"status reply to 3", {.failingBlock = 3}, {4, 5, 6, 7, 8}, {4, 8, 8, 8, 8}, 2},
+        // So does a status frame alone (six bytes, then silence): only the refused block fails.
+        {"status reply to 3", {.failingBlocks = {3}}, {1, 2, 4, 5, 6, 7, 8}, {3, 3, 4, 8, 8, 8, 8}, 0},
+        // A cut reply may begin with an earlier reply's tail: the blocks held before it fail.
         {"reply to 3 cut", {.shortBlock = 3, .shortLength = 200}, {4, 5, 6, 7, 8}, {4, 8, 8, 8, 8}, 2},
-        // As here: block 2 is shifted, and its tail sits in front of the status reply.
+        // So does a status frame behind a late tail: block 2 is shifted, and its tail makes the
+        // reply to 3 longer than a status frame.
         {"noise before 2, every tail late, status reply to 3",
-         {.failingBlock = 3,
+         {.failingBlocks = {3},
           .noiseBefore = {0x5A, 0xA5},
           .noiseOnly = 2,
           .lateTail = Every,
@@ -175,7 +177,13 @@ TEST_F(RecReaderTest, BlockStreamHandsOnOnlyVerifiedBlocks)
         // More of the check's reply after what was read of it is let go before block 1.
         {"check reply longer", {.strayAfter = 0xFF, .strayDelayMs = 5}, {1, 2, 3, 4, 5, 6, 7, 8},
          {4, 4, 4, 4, 8, 8, 8, 8}, 0},
+        // A tail later than a checkpoint's quiet wait still comes within the last one's.
+        {"noise before 8, its tail 40 ms late",
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 8, .lateTail = 8, .lateTailMs = 40}, {1, 2, 3, 4},
+         {4, 4, 4, 4}, 4},
         {"stop after 2", {}, {1, 2}, {2, 2}, 0, 2},
+        {"stop after 2, noise before 2, every tail 40 ms late",
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = Every, .lateTailMs = 40}, {}, {}, 2, 2},
         {"stop after 2, noise before 2, its tail late",
          {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = 2, .lateTailMs = 20}, {}, {}, 2, 2},
         // A lost line cannot show what was on its way: the held blocks fail. (Last: the device

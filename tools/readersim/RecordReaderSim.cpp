@@ -125,7 +125,8 @@ std::optional<Bytes> RecordReaderSim::reply(int n)
     }
     if ((m_faults.silentFrom > 0 && n >= m_faults.silentFrom) || n == m_faults.silentBlock)
         return std::nullopt;
-    if (n < 1 || n > BlockCount || n == m_faults.failingBlock)
+    const auto& failing = m_faults.failingBlocks;
+    if (n < 1 || n > BlockCount || std::find(failing.begin(), failing.end(), n) != failing.end())
         return Bytes{0xFE, std::uint8_t(n), m_faults.failStatus, 0x00, 0x00, 0xFD};
     Bytes r{0xFE, std::uint8_t(n), 0x00};
     const Block& b = m_blocks[std::size_t(n - 1)];

@@ -5,6 +5,7 @@
 #include "PtyDevice.h"
 
 #include <array>
+#include <vector>
 
 class RecordReaderSim : public PtyDevice {
 public:
@@ -14,7 +15,7 @@ public:
 
     struct Faults {
         bool silent = false;     // no reply to anything
-        int failingBlock = -1;   // this block gets a 6-byte reply with failStatus at byte 2
+        std::vector<int> failingBlocks{}; // these blocks get a 6-byte reply with failStatus at byte 2
         std::uint8_t failStatus = 0x05;
         int shortBlock = -1;     // this block's reply is cut to shortLength bytes
         int shortLength = 100;
