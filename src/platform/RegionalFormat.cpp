@@ -12,7 +12,9 @@ QString longTime(const QTime& time) { return time.toString(QLatin1String(LongTim
 
 std::optional<QDate> parseShortDate(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    // Anchored at the very end: "$" alone would also take a text ending in a line break.
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("(\\d{4})/(\\d{1,2})/(\\d{1,2})")));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -24,7 +26,8 @@ std::optional<QDate> parseShortDate(const QString& text)
 
 std::optional<QTime> parseLongTime(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{1,2}):(\\d{1,2})$"));
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("(\\d{1,2}):(\\d{1,2}):(\\d{1,2})")));
     const auto m = re.match(text);
     if (!m.hasMatch())
         return std::nullopt;

@@ -24,7 +24,7 @@ const QString NewNameHint = QStringLiteral("新帐户名");
 // A password edit: masks what is typed and shows its hint only as a placeholder.
 QLineEdit* passwordEdit(const char* name, const QString& hint)
 {
-    auto* edit = named(new QLineEdit, name);
+    QLineEdit* edit = namedEdit(name);
     edit->setEchoMode(QLineEdit::Password);
     edit->setPlaceholderText(hint);
     return edit;
@@ -75,6 +75,7 @@ TAccountPage::TAccountPage(QWidget* parent)
       spSkinButton11(namedButton("spSkinButton11", QStringLiteral("删除帐户")))
 {
     setObjectName(QStringLiteral("spSkinTabSheet9"));
+    limitInput(spSkinEdit7);
     for (QLineEdit* edit : {spSkinEdit2, spSkinEdit4, spSkinEdit5, static_cast<QLineEdit*>(spSkinEdit7), spSkinEdit8})
         edit->setMaximumWidth(280);
     spSkinPC1->tabBar()->hide();

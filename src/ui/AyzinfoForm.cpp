@@ -51,7 +51,7 @@ TAyzinfoForm::TAyzinfoForm(TMainForm& main, QWidget* parent)
       spSkinButton7(namedButton("spSkinButton7", QStringLiteral("添加电梯"))),
       spSkinButton9(namedButton("spSkinButton9", QStringLiteral("删除电梯"))),
       devpassctr(tickedGroup("devpassctr", QStringLiteral("密码乘梯"))),
-      spSkinEditPass(named(new QLineEdit, "spSkinEditPass")),
+      spSkinEditPass(namedEdit("spSkinEditPass")),
       spSkinButton3(namedButton("spSkinButton3", QStringLiteral("上一页"))),
       spSkinButton5(namedButton("spSkinButton5", QStringLiteral("保存"))),
       spSkinButton4(namedButton("spSkinButton4", QStringLiteral("写卡"))),

@@ -137,7 +137,7 @@ ReportList* ownerList(const char* name)
 
 TBlacklistPage::TBlacklistPage(TMainForm& main, QWidget* parent)
     : QWidget(parent), spSkinExPanel11(new RollPanel(QStringLiteral("spSkinExPanel11"), QStringLiteral("搜索"))),
-      HMDSearchtj(named(new QComboBox, "HMDSearchtj")), HMDSearchCon(named(new QLineEdit, "HMDSearchCon")),
+      HMDSearchtj(named(new QComboBox, "HMDSearchtj")), HMDSearchCon(namedEdit("HMDSearchCon")),
       spSkinButton17(makePictureButton("spSkinButton17", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
                                    QStringLiteral("搜索"))),
       refreshhmdKZQ(makePictureButton("refreshhmdKZQ", QStringLiteral("view-refresh"), QStyle::SP_BrowserReload, QStringLiteral("刷新"))),

@@ -19,7 +19,7 @@
 TCardRecordPage::TCardRecordPage(TMainForm& main, QWidget* parent)
     : QWidget(parent), spSkinListView1(new ReportList(QStringLiteral("spSkinListView1"), cardRecordColumns())),
       spSkinButton4(namedButton("spSkinButton4", QStringLiteral("删除记录"))),
-      spSkinComboBox1(named(new QComboBox, "spSkinComboBox1")), spSkinEdit3(named(new QLineEdit, "spSkinEdit3")),
+      spSkinComboBox1(named(new QComboBox, "spSkinComboBox1")), spSkinEdit3(namedEdit("spSkinEdit3")),
       spSkinButton5(makePictureButton("spSkinButton5", QStringLiteral("view-refresh"), QStyle::SP_BrowserReload, QStringLiteral("刷新"))),
       spSkinButton6(makePictureButton("spSkinButton6", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
                                   QStringLiteral("搜索"))),

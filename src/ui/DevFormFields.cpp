@@ -47,9 +47,9 @@ QWidget* seconds(QSpinBox* box)
 DevFormFields::DevFormFields(QDialog& dialog, const QString& kzqtimeLabel, bool marked)
     : devNo(namedEdit("devNo", 20)), devname(namedEdit("devname", 40)), sxtime(spin("sxtime", 250, 5)),
       dxtime(spin("dxtime", 250, 1)), kzqtime(spin("kzqtime", 250, 5)), fkldtime(spin("fkldtime", 240, 120)),
-      spSkinEdit1(namedEdit("spSkinEdit1", 32767, QStringLiteral("4"))),
-      spSkinEdit2(namedEdit("spSkinEdit2", 32767, QStringLiteral("56"))),
-      spSkinEdit3(namedEdit("spSkinEdit3", 32767, QStringLiteral("1"))),
+      spSkinEdit1(namedEdit("spSkinEdit1", AnyLength, QStringLiteral("4"))),
+      spSkinEdit2(namedEdit("spSkinEdit2", AnyLength, QStringLiteral("56"))),
+      spSkinEdit3(namedEdit("spSkinEdit3", AnyLength, QStringLiteral("1"))),
       spSkinSpeedButton1(namedButton("spSkinSpeedButton1", QStringLiteral("保存"))),
       spSkinSpeedButton2(namedButton("spSkinSpeedButton2", QStringLiteral("取消")))
 {

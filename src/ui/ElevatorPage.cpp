@@ -28,7 +28,7 @@ const QString Hint = QStringLiteral("提示");
 
 TElevatorPage::TElevatorPage(TMainForm& main, QWidget* parent)
     : QWidget(parent), devinfolist(named(new QListWidget, "devinfolist")), devseacbb(named(new QComboBox, "devseacbb")),
-      devseacon(named(new QLineEdit, "devseacon")), spSkinButton14(namedButton("spSkinButton14", QString())),
+      devseacon(namedEdit("devseacon")), spSkinButton14(namedButton("spSkinButton14", QString())),
       spSkinButton15(namedButton("spSkinButton15", QString())),
       spSkinButton22(namedButton("spSkinButton22", QStringLiteral("添加电梯"))),
       spSkinButton23(namedButton("spSkinButton23", QStringLiteral("修改电梯"))),

@@ -40,8 +40,8 @@ const QString Hint = QStringLiteral("提示");
 
 TfastForm::TfastForm(TMainForm& main, QWidget* parent)
     : QDialog(parent), Yzicno(cardNoEdit()), YzName(namedEdit("YzName", 30)),
-      spSkinComboBox1(named(new QComboBox, "spSkinComboBox1")), spSkinEdit2(named(new QLineEdit, "spSkinEdit2")),
-      spSkinEdit3(named(new QLineEdit, "spSkinEdit3")), spSkinEdit1(named(new QLineEdit, "spSkinEdit1")),
+      spSkinComboBox1(named(new QComboBox, "spSkinComboBox1")), spSkinEdit2(namedEdit("spSkinEdit2")),
+      spSkinEdit3(namedEdit("spSkinEdit3")), spSkinEdit1(namedEdit("spSkinEdit1")),
       yxqxz(tickedGroup("yxqxz", QStringLiteral("截止日期"))), yxdate(dateEdit("yxdate")),
       spSkinButton12(namedButton("spSkinButton12", QStringLiteral("写卡"))),
       spSkinButton10(namedButton("spSkinButton10", QStringLiteral("保存"))),

@@ -24,6 +24,26 @@ QString leftWhole(const QString& text, qsizetype n)
     return text.left(n);
 }
 
+// text as one line: a line break (CR LF counted once) or a tab becomes one space, any other
+// control character is left out.
+QString oneLine(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            continue; // the LF behind it gives the space
+        const bool lineBreak =
+            c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        if (lineBreak || c == u'\t')
+            out += u' ';
+        else if (c.category() != QChar::Other_Control)
+            out += c;
+    }
+    return out;
+}
+
 // What an operator's edit did to the text: at position at, removed units of the text before it
 // were replaced by inserted units of the text after it.
 struct Change {
@@ -51,8 +71,9 @@ Change changeBetween(const QString& before, const QString& after, int cursor)
 
 // QLineEdit asks the validator about the text each key, paste, drop or input-method commit would
 // leave. The limit binds only what the operator adds: a text set by the program (a stored value,
-// a hint) is kept whole however long, and a deletion is always taken. What is added keeps its
-// first characters that are allowed and fit, as a widget's length limit keeps them.
+// a hint) is kept whole however long and whatever it holds, and a deletion is always taken. What
+// is added is made one line and keeps its first characters that are allowed and fit, as a
+// widget's length limit keeps them.
 class InputLimit : public QValidator {
 public:
     InputLimit(QLineEdit* edit, int maxLength, QString allowed)
@@ -135,12 +156,14 @@ private:
         event.setCommitString(fitting, event.replacementStart(), event.replacementLength());
     }
 
+    // What the edit takes of an added text: one line of it, in allowed characters only.
     QString allowedOf(const QString& text) const
     {
+        const QString line = oneLine(text);
         if (m_allowed.isEmpty())
-            return text;
+            return line;
         QString out;
-        for (QChar c : text)
+        for (QChar c : line)
             if (m_allowed.contains(c))
                 out += c;
         return out;

@@ -21,7 +21,7 @@ const QString RememberedStandIn = QStringLiteral("\u2022\u2022\u2022\u2022\u2022
 
 TLoginForm::TLoginForm(MessageService& messages, QWidget* parent)
     : QDialog(parent), spSkinStdLabel3(named(new QLabel(QStringLiteral("Vantrel")), "spSkinStdLabel3")),
-      spSkinEdit1(named(new QLineEdit, "spSkinEdit1")), spSkinPasswordEdit1(named(new QLineEdit, "spSkinPasswordEdit1")),
+      spSkinEdit1(namedEdit("spSkinEdit1")), spSkinPasswordEdit1(namedEdit("spSkinPasswordEdit1")),
       namecrb(named(new QCheckBox(QStringLiteral("记住用户名和密码")), "namecrb")),
       errorl(named(new QLabel, "errorl")), spSkinButton1(namedButton("spSkinButton1", QStringLiteral("登录"))),
       spSkinButton2(namedButton("spSkinButton2", QStringLiteral("取消"))), m_messages(messages)

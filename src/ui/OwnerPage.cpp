@@ -38,7 +38,7 @@ const char* const SearchColumns[] = {"卡号", "姓名", "住址"};
 
 TOwnerPage::TOwnerPage(TMainForm& main, QWidget* parent)
     : QWidget(parent), spSkinExPanel5(new RollPanel(QStringLiteral("spSkinExPanel5"), QStringLiteral("搜索"))),
-      searchtj(named(new QComboBox, "searchtj")), searchcon(named(new QLineEdit, "searchcon")),
+      searchtj(named(new QComboBox, "searchtj")), searchcon(namedEdit("searchcon")),
       spSkinButton1(makePictureButton("spSkinButton1", QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView,
                                       QStringLiteral("搜索"))),
       spSkinButton2(makePictureButton("spSkinButton2", QStringLiteral("view-refresh"), QStyle::SP_BrowserReload,

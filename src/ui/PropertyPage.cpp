@@ -36,7 +36,7 @@ const char* const SearchColumns[] = {"卡号", "持卡人姓名", "所属部门"
 
 TPropertyPage::TPropertyPage(TMainForm& main, QWidget* parent)
     : QWidget(parent), spSkinExPanel21(new RollPanel(QStringLiteral("spSkinExPanel21"), QStringLiteral("搜索"))),
-      wysearchtj(named(new QComboBox, "wysearchtj")), wysearchcon(named(new QLineEdit, "wysearchcon")),
+      wysearchtj(named(new QComboBox, "wysearchtj")), wysearchcon(namedEdit("wysearchcon")),
       spSkinButton8(namedButton("spSkinButton8", QString())), spSkinButton36(namedButton("spSkinButton36", QString())),
       operationPanel(new RollPanel(QStringLiteral("operationPanel"), QStringLiteral("操作面板"))),
       spSkinButtonAddwy(namedButton("spSkinButtonAddwy", QStringLiteral("添加物业卡信息"))),

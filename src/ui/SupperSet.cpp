@@ -17,7 +17,7 @@ const QString PasswordMask = QStringLiteral("******");
 
 QLineEdit* ownNameEdit(const char* name)
 {
-    return named(new QLineEdit(QString::fromLatin1(name)), name);
+    return namedEdit(name, AnyLength, QString::fromLatin1(name));
 }
 } // namespace
 

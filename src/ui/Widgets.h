@@ -32,8 +32,9 @@ void onClick(QPushButton* button, Page* page, void (Page::*handler)())
                      ErrorGuard::guarded([page, handler] { (page->*handler)(); }));
 }
 
-// A named edit taking at most maxLength typed or pasted characters; a text set in code is kept whole.
-inline QLineEdit* namedEdit(const char* objectName, int maxLength = 32767, const QString& text = {})
+// A named edit taking one line of at most maxLength typed or pasted characters; a text set in code
+// is kept whole.
+inline QLineEdit* namedEdit(const char* objectName, int maxLength = AnyLength, const QString& text = {})
 {
     auto* e = new QLineEdit(text);
     e->setObjectName(QString::fromLatin1(objectName));

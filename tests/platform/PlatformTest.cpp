@@ -84,14 +84,27 @@ TEST(RegionalFormat, WritesTheMaskAndReadsBackWhatItWrites)
     EXPECT_EQ(RegionalFormat::shortDate(d), "2026/03/07");
     EXPECT_EQ(RegionalFormat::parseShortDate("2026/03/07"), d);
     EXPECT_EQ(RegionalFormat::parseShortDate("2026/3/7"), d);
-    EXPECT_FALSE(RegionalFormat::parseShortDate("2026-03-07"));
-    EXPECT_FALSE(RegionalFormat::parseShortDate("2026/02/30"));
     EXPECT_THROW(RegionalFormat::strToDate(""), ConvertError);
 
     const QTime t(9, 5, 0);
     EXPECT_EQ(RegionalFormat::longTime(t), "09:05:00");
     EXPECT_EQ(RegionalFormat::parseLongTime("09:05:00"), t);
-    EXPECT_FALSE(RegionalFormat::parseLongTime("25:00:00"));
+    EXPECT_EQ(RegionalFormat::parseLongTime("9:5:0"), t);
+}
+
+// Texts that are no date or no time, nothing after the last digit either (not even a line break).
+TEST(RegionalFormat, RefusesTextsThatAreNotExactlyADateOrATime)
+{
+    for (const char* text : {"2026-03-07", "2026/02/30", "2025/03/07\n", "2025/3/7\n", "2025/03/07\r\n",
+                             "2025/03/07 ", "\n2025/03/07"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(RegionalFormat::parseShortDate(QString::fromLatin1(text)));
+        EXPECT_THROW(RegionalFormat::strToDate(QString::fromLatin1(text)), ConvertError);
+    }
+    for (const char* text : {"25:00:00", "4:5:7\n", "04:05:07\n", "04:05:07\r\n", "04:05:07 "}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(RegionalFormat::parseLongTime(QString::fromLatin1(text)));
+    }
 }
 
 TEST(Clock, FixedClockIsInstalledAndRemoved)

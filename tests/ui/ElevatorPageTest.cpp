@@ -137,30 +137,38 @@ TEST_F(ElevatorPageTest, AddChecksTheValuesAndListsTheNewElevator)
 }
 
 // A name longer than 电梯名称 takes, pasted or committed by an input method, keeps its first 40
-// characters: 保存 stores them instead of finding the name empty.
-TEST_F(ElevatorPageTest, ANameLongerThanTheFieldIsCutToFitAndStored)
+// characters: 保存 stores them instead of finding the name empty. A name copied over two lines is
+// stored on one: its line break and tab became spaces, its other control characters stayed out.
+TEST_F(ElevatorPageTest, ANamePastedOrCommittedIsStoredAsOneLineCutToFit)
 {
     open();
     const QString tail = QStringLiteral("东区一号楼一单元客梯").repeated(4); // with a first one: 41
-    const std::pair<By, QString> ways[] = {{By::Pasting, QStringLiteral("甲")},
-                                           {By::Committing, QStringLiteral("乙")}};
-    for (const auto& [by, first] : ways) {
-        SCOPED_TRACE(name(by));
+    const struct {
+        By by;
+        QString added, stored;
+    } cases[] = {
+        {By::Pasting, QStringLiteral("甲") + tail, QStringLiteral("甲") + tail.chopped(1)},
+        {By::Committing, QStringLiteral("乙") + tail, QStringLiteral("乙") + tail.chopped(1)},
+        {By::Pasting, QStringLiteral("C栋\n3号梯"), QStringLiteral("C栋 3号梯")},
+        {By::Committing, QStringLiteral("D栋\r\n1号梯\t\x1b"), QStringLiteral("D栋 1号梯 ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.added.toStdString());
         messages.clear();
         session<TAdevForm>([&](TAdevForm& d) {
             QLineEdit& edit = *d.fields.devname;
             QTest::mouseClick(&edit, Qt::LeftButton);
-            put(edit, {Place::All}, by, first + tail);
-            EXPECT_EQ(edit.text(), first + tail.chopped(1));
+            put(edit, {Place::All}, c.by, c.added);
+            EXPECT_EQ(edit.text(), c.stored);
             QTest::mouseClick(d.fields.spSkinSpeedButton1, Qt::LeftButton);
             EXPECT_FALSE(d.isVisible());
         });
         page().spSkinButton22->click();
         EXPECT_EQ(messages.texts(), QStringList{"添加设备成功!"});
-        EXPECT_TRUE(DM4->devADO.findFirst({{QStringLiteral("ControlName"), first + tail.chopped(1)}}));
-        EXPECT_TRUE(shown().contains(first + tail.chopped(1)));
+        EXPECT_TRUE(DM4->devADO.findFirst({{QStringLiteral("ControlName"), c.stored}}));
+        EXPECT_TRUE(shown().contains(c.stored));
     }
-    EXPECT_EQ(DM4->devADO.recordCount(), 2);
+    EXPECT_EQ(DM4->devADO.recordCount(), 4);
 }
 
 TEST_F(ElevatorPageTest, ModifyWritesTheSelectedRowOnly)

@@ -1,5 +1,5 @@
 // Typing limits of line edits, driven by the keyboard, the clipboard and an input method: what the
-// operator adds is cut to fit, a text the program set is kept whole.
+// operator adds is made one line and cut to fit, a text the program set is kept whole.
 #include "InputLimit.h"
 #include "QStringPrinter.h"
 #include "TextInput.h"
@@ -13,19 +13,39 @@ using namespace textinput;
 
 const QString Smile = QStringLiteral("\U0001F600"); // one character, two UTF-16 units
 
+// One row of a table: an edit's limit and characters, the text set in it in code, where and how
+// the operator adds a text, and what the edit then holds.
+struct Addition {
+    int limit;
+    QString allowed, before;
+    Place place;
+    By by;
+    QString added, expected;
+};
+
+void check(std::span<const Addition> cases)
+{
+    for (const Addition& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 \"%2\" into \"%3\", limit %4")
+                         .arg(QString::fromLatin1(name(c.by)), c.added, c.before)
+                         .arg(c.limit)
+                         .toStdString());
+        QLineEdit edit;
+        limitInput(&edit, c.limit, c.allowed);
+        edit.setText(c.before);
+        put(edit, c.place, c.by, c.added);
+        EXPECT_EQ(edit.text(), c.expected);
+        EXPECT_TRUE(edit.hasAcceptableInput());
+    }
+}
+
 // What an operator's text leaves in an edit holding a text set in code: the added text keeps its
 // first allowed characters that fit, the text set in code is not cut by an addition, and an edit
 // that replaces part of an over-long text gives a text within the limit.
 TEST(InputLimitTest, AddedTextKeepsItsFirstAllowedCharactersThatFit)
 {
     const QString sixteen = QStringLiteral("1234567890123456");
-    const struct Case {
-        int limit;
-        QString allowed, before;
-        Place place;
-        By by;
-        QString added, expected;
-    } cases[] = {
+    const Addition cases[] = {
         {4, DigitChars, "12", {}, By::Pasting, "987", "1298"},
         {4, DigitChars, "12", {Place::Start}, By::Pasting, "3456", "3412"},
         {4, DigitChars, "1", {}, By::Pasting, "9x8-7 6", "1987"},
@@ -52,18 +72,40 @@ TEST(InputLimitTest, AddedTextKeepsItsFirstAllowedCharactersThatFit)
         {4, DigitChars, "1", {}, By::Committing, QStringLiteral("２3a45"), "1345"},
         {4, DigitChars, "1234", {}, By::Committing, "5", "1234"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 \"%2\" into \"%3\", limit %4")
-                         .arg(QString::fromLatin1(name(c.by)), c.added, c.before)
-                         .arg(c.limit)
-                         .toStdString());
-        QLineEdit edit;
-        limitInput(&edit, c.limit, c.allowed);
-        edit.setText(c.before);
-        put(edit, c.place, c.by, c.added);
-        EXPECT_EQ(edit.text(), c.expected);
-        EXPECT_TRUE(edit.hasAcceptableInput());
-    }
+    check(cases);
+}
+
+// A line edit holds one line: in what the operator adds, a line break (CR LF once) or a tab becomes
+// one space and other control characters are left out; then the allowed characters are picked and
+// the rest is cut to fit. A text set in code keeps whatever it holds.
+TEST(InputLimitTest, AddedTextIsOneLine)
+{
+    const QString nameWithBreak = QStringLiteral("C栋\n3号梯");
+    const Addition cases[] = {
+        {40, {}, "", {}, By::Pasting, nameWithBreak, QStringLiteral("C栋 3号梯")},
+        {40, {}, "", {}, By::Committing, nameWithBreak, QStringLiteral("C栋 3号梯")},
+        {AnyLength, {}, "", {}, By::Pasting, "a\r\nb\rc\n", "a b c "},
+        {AnyLength, {}, "", {}, By::Committing, "a\r\n\r\nb\tc", "a  b c"},
+        {AnyLength, {}, "", {}, By::Pasting, QStringLiteral("a\u2028b\u2029c"), "a b c"},
+        {AnyLength, {}, "", {}, By::Pasting, QString::fromUtf16(u"a\v\f\x1b\0\x7f" u"b\u0085\u009b" u"c", 10),
+         "abc"},
+        {AnyLength, {}, "", {}, By::Committing, QStringLiteral("\x1b[2J甲\x07"), QStringLiteral("[2J甲")},
+        {AnyLength, {}, "", {}, By::Typing, "a\tb\rc", "abc"}, // Tab and Return type nothing
+        {AnyLength, {}, "AB", at(1, 0), By::Pasting, "x\ty", "Ax yB"},
+        // Nothing to add: the selection stays.
+        {AnyLength, {}, "ab", {Place::All}, By::Pasting, "\x1b\x07", "ab"},
+        // Made one line first, then cut: CR LF takes one unit, and a pair is not cut in half.
+        {5, {}, "ab", {}, By::Pasting, "\r\ncdef", "ab cd"},
+        {3, {}, "a", {}, By::Committing, "\n" + Smile, "a "},
+        // Digits only: a break or a tab between digits leaves the digits.
+        {4, DigitChars, "", {}, By::Pasting, "12\r\n34\t5", "1234"},
+        {4, DigitChars, "9", {}, By::Committing, "1\n2", "912"},
+        {4, DigitChars, "", {}, By::Typing, "1\t2\r3", "123"},
+        // A stored text keeps its line break; only what is added is made one line.
+        {AnyLength, {}, nameWithBreak, {}, By::Pasting, "\t甲", nameWithBreak + QStringLiteral(" 甲")},
+        {AnyLength, {}, nameWithBreak, {}, By::Committing, "\r\n", nameWithBreak + " "},
+    };
+    check(cases);
 }
 
 // A text set in code (a stored value, a hint) may be longer than the limit or hold other

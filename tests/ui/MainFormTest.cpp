@@ -5,6 +5,7 @@
 #include "HintEdit.h"
 #include "LocalConfigPage.h"
 #include "LoginSession.h"
+#include "LoginUnit.h"
 #include "MainUnit.h"
 #include "OwnerPage.h"
 #include "ReportList.h"
@@ -19,8 +20,11 @@
 #include "TempDatabase.h"
 #include "WidgetMessageService.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QDialog>
 #include <QTimer>
@@ -34,6 +38,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,6 +269,41 @@ TEST_F(MainWindow, HintEditsClearOnPressAndComeBackWhenLeftEmpty)
     QTest::mouseClick(edit, Qt::LeftButton);
     QApplication::sendEvent(edit, &leave);
     EXPECT_EQ(edit->text(), "abc");
+}
+
+// Every line edit the operator can put text into, on the pages, in the dialogs and on the sign-in
+// form, holds one line: what is pasted or committed by an input method goes in without its line
+// breaks, tabs or other control characters. (A spin box's or date edit's own edit takes only its
+// number or date.)
+TEST_F(MainWindow, EveryLineEditTakesOneLineOfWhatIsPastedOrCommitted)
+{
+    auto main = open();
+    TLoginForm login(messages);
+    const auto isControl = [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    };
+    const QString text = QStringLiteral("1\r\n2\t3\x1b" "4\u2028" "5\u0085" "6\x7f");
+    QApplication::clipboard()->setText(text);
+    for (QLineEdit* edit : main->findChildren<QLineEdit*>() + login.findChildren<QLineEdit*>()) {
+        if (edit->isReadOnly() || qobject_cast<QAbstractSpinBox*>(edit->parent()))
+            continue;
+        SCOPED_TRACE((edit->window()->objectName() + "." + edit->objectName()).toStdString());
+        const auto check = [&](const char* way, const std::function<void()>& put) {
+            edit->clear();
+            const QString empty = edit->text();
+            put();
+            EXPECT_NE(edit->text(), empty) << way << ": nothing taken";
+            EXPECT_FALSE(std::any_of(edit->text().cbegin(), edit->text().cend(), isControl))
+                << way << ": " << edit->text().toStdString();
+        };
+        check("pasted", [edit] { edit->paste(); });
+        check("committed", [edit, &text] {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(edit, &commit);
+        });
+    }
 }
 
 TEST_F(MainWindow, AltF8OpensTheFactorySettingsOnAnyPage)

@@ -259,6 +259,7 @@ TEST_F(ModifywyFormTest, DateIsTypedAsDigitsAndStoredValuesShowWhole)
     addWyCard({{"卡号", "65001"}});
     addWyCard({{"卡号", "65002"}, {"有效期至", "2030/1/1"}});   // a date, written elsewhere
     addWyCard({{"卡号", "65003"}, {"有效期至", "2030-12-31"}}); // not a date here
+    addWyCard({{"卡号", "65004"}, {"有效期至", "2030/12/31\n"}}); // nor is a date with a line break
     open();
 
     clickRow(0);
@@ -282,14 +283,17 @@ TEST_F(ModifywyFormTest, DateIsTypedAsDigitsAndStoredValuesShowWhole)
         int row;
         const char* stored;
         const char* message;
-    } odd[] = {{1, "2030/1/1", "修改物业卡信息成功!"}, {2, "2030-12-31", "请输入有效的截止日期!"}};
+    } odd[] = {{1, "2030/1/1", "修改物业卡信息成功!"},
+               {2, "2030-12-31", "请输入有效的截止日期!"},
+               {3, "2030/12/31\n", "请输入有效的截止日期!"}};
     for (const auto& c : odd) {
         messages.clear();
         clickRow(c.row);
         dialogs.then([&](QDialog& d) {
             d.show();
             auto& f = static_cast<TModifywyForm&>(d);
-            EXPECT_EQ(f.spSkinDateEdit1->displayText(), QString::fromUtf8(c.stored));
+            // (A line edit draws a line break as a space.)
+            EXPECT_EQ(f.spSkinDateEdit1->displayText(), QString::fromUtf8(c.stored).replace(u'\n', u' '));
             EXPECT_EQ(f.spSkinDateEdit1->text(), QString::fromUtf8(c.stored));
             f.spSkinSpeedButton1->click();
             if (f.isVisible())
