@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 struct Tiniinfo;
 
@@ -66,7 +67,16 @@ enum class CardFlowEnd {
     Declined,    // the cancelled question was not answered Yes: nothing built or written
     EmptyNumber, // the empty-number message was shown: nothing built or written
     DatabaseBusy, // another program held the database: its message was shown, nothing written
+    DatabaseReadOnly, // the database cannot be written: its message was shown, nothing written
     Finished,    // a card operation ran and its message was shown
+};
+
+// The row a dialog stored, and confirmed to the operator, just before it runs a flow for that
+// row's card. A flow that then stops before a card is written says that this row stays stored and
+// where its card can be made later; without it, a stop says that nothing was stored.
+struct StoredBefore {
+    QString what;  // what stays stored, as the stop says it: "用户信息"
+    QString later; // where the card is made later: "在“用户卡”页选中该用户，用“制卡”按钮为其制卡"
 };
 
 struct CardFlowOutcome {
@@ -76,15 +86,23 @@ struct CardFlowOutcome {
 
 // Runs one flow. It begins with GetIniInfo and CheckCardSettings: a wrong setting raises
 // ConvertError before any step runs. A flow that stores rows (addRecord) then takes the database
-// for writing, before the port opens. A database that another program holds past the busy wait,
-// up to that point, ends the flow with the busy message (CardFlowEnd::DatabaseBusy): no card
-// written, no row stored. A failure raised inside a step ends the flow at once, rolls back what it
-// stored and propagates to the caller's error guard; nothing after that step runs. When the rows of
-// a written card cannot be stored, the error says that the card was written but the database was
-// not updated. The progress bar is back at 0 however the flow ends.
-CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps);
+// for writing and proves that it can be written, before the port opens. A database that another
+// program holds past the busy wait, up to that point, ends the flow with the busy message
+// (CardFlowEnd::DatabaseBusy), and one that cannot be written with the read-only message
+// (CardFlowEnd::DatabaseReadOnly): no card written, no row stored. A failure raised inside a step
+// ends the flow at once, rolls back what it stored and propagates to the caller's error guard;
+// nothing after that step runs. When the rows of a written card cannot be stored, the error says
+// that the card was written but the database was not updated. The progress bar is back at 0
+// however the flow ends. With stored (the row a dialog saved first), every stop before the card
+// is written, a failure raised there included, says that the row stays stored and where to make
+// its card.
+CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps,
+                            const StoredBefore* stored = nullptr);
 
-// Runs step, which writes nothing (reading settings or rows, taking the database for writing).
-// When another program holds the database past the busy wait, shows the busy message with
-// caption (no card written, nothing stored) and gives false; other failures propagate.
-bool untilDatabaseBusy(CardFlowHost& host, const QString& caption, const std::function<void()>& step);
+// Runs step, which writes no card (reading settings or rows, taking the database for writing).
+// When the database refuses it (another program holds it past the busy wait, or it cannot be
+// written), shows the message that says so with caption (no card written, nothing stored, or the
+// row stored before as stored says) and gives the end that fits; other failures propagate.
+std::optional<CardFlowEnd> refusedByDatabase(CardFlowHost& host, const QString& caption,
+                                             const std::function<void()>& step,
+                                             const StoredBefore* stored = nullptr);

@@ -57,7 +57,7 @@ bool BlacklistFitsCard(CardFlowHost& host, BlacklistCard kind, qsizetype count)
 {
     Tiniinfo settings;
     SectorRange sectors{};
-    if (!untilDatabaseBusy(host, hmdCardTexts().caption, [&] {
+    if (refusedByDatabase(host, hmdCardTexts().caption, [&] {
             GetIniInfo(settings);
             sectors = CheckCardSettings(settings).link.sectors;
         }))

@@ -22,7 +22,7 @@ const CardFlowTexts& hmdCardTexts();
 // (BlacklistCardCapacity). When they do not: "黑名单数量超出上限!" and false, with nothing sent to
 // the reader and nothing stored. Reads and checks the settings first, so a wrong setting raises
 // ConvertError as it does in every card operation, and a database another program holds gives
-// the busy message and false (untilDatabaseBusy).
+// the busy message and false (refusedByDatabase).
 bool BlacklistFitsCard(CardFlowHost& host, BlacklistCard kind, qsizetype count);
 
 // Writes the card of elevator with the numbers of blacklist (list order) and, on success, makes

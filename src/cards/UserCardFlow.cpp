@@ -21,7 +21,8 @@ const CardFlowTexts& userCardTexts()
 namespace {
 
 // The owner card flow over the owner that readOwner copies (GetUserInfo or GetUserInfoOfRow).
-CardFlowOutcome makeOwnerCard(CardFlowHost& host, const std::function<bool(Tuserinfo&)>& readOwner)
+CardFlowOutcome makeOwnerCard(CardFlowHost& host, const std::function<bool(Tuserinfo&)>& readOwner,
+                              const StoredBefore* stored)
 {
     Tuserinfo info;
     CardFlowSteps steps;
@@ -40,23 +41,28 @@ CardFlowOutcome makeOwnerCard(CardFlowHost& host, const std::function<bool(Tuser
     CardRecordRow logged;
     steps.addRecord = [&] { logged = AddUserCardRecord(info); };
     steps.showRecord = [&] { host.appendCardRecordRow(logged); };
-    return runCardFlow(host, userCardTexts(), steps);
+    return runCardFlow(host, userCardTexts(), steps, stored);
 }
 
 } // namespace
 
-CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo)
+StoredBefore ownerStoredBefore(const QString& what)
 {
-    return makeOwnerCard(host, [&](Tuserinfo& info) { return GetUserInfo(cardNo, info); });
+    return {what, QStringLiteral("在“用户卡”页选中该用户，用“制卡”按钮为其制卡")};
 }
 
-CardFlowOutcome MakeUserCardOfRow(CardFlowHost& host, qint64 rowId)
+CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo, const StoredBefore* stored)
 {
-    return makeOwnerCard(host, [&](Tuserinfo& info) { return GetUserInfoOfRow(rowId, info); });
+    return makeOwnerCard(host, [&](Tuserinfo& info) { return GetUserInfo(cardNo, info); }, stored);
 }
 
-CardFlowOutcome MakeUserCardFast(CardFlowHost& host, const QString& cardNo)
+CardFlowOutcome MakeUserCardOfRow(CardFlowHost& host, qint64 rowId, const StoredBefore* stored)
+{
+    return makeOwnerCard(host, [&](Tuserinfo& info) { return GetUserInfoOfRow(rowId, info); }, stored);
+}
+
+CardFlowOutcome MakeUserCardFast(CardFlowHost& host, const QString& cardNo, const StoredBefore* stored)
 {
     // The same flow; only the dialog around it treats the empty-number outcome differently.
-    return MakeUserCard(host, cardNo);
+    return MakeUserCard(host, cardNo, stored);
 }

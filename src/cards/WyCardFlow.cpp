@@ -17,7 +17,12 @@ const CardFlowTexts& wyCardTexts()
     return texts;
 }
 
-CardFlowOutcome MakeWyCard(CardFlowHost& host, const QString& cardNo, qint64 rowId)
+StoredBefore wyCardStoredBefore(const QString& what)
+{
+    return {what, QStringLiteral("在“物业卡”页选中这张卡，用“制作物业卡”按钮为其制卡")};
+}
+
+CardFlowOutcome MakeWyCard(CardFlowHost& host, const QString& cardNo, qint64 rowId, const StoredBefore* stored)
 {
     if (cardNo.isEmpty()) {
         host.operationView().setProgress(0);
@@ -41,5 +46,5 @@ CardFlowOutcome MakeWyCard(CardFlowHost& host, const QString& cardNo, qint64 row
     CardRecordRow logged;
     steps.addRecord = [&] { logged = AddWyCardRecord(info); };
     steps.showRecord = [&] { host.appendCardRecordRow(logged); };
-    return runCardFlow(host, wyCardTexts(), steps);
+    return runCardFlow(host, wyCardTexts(), steps, stored);
 }

@@ -10,19 +10,32 @@ class QSqlQuery;
 
 class DataError : public std::runtime_error {
 public:
-    explicit DataError(const QString& message, bool busy = false);
-    // Another program held the database locked for longer than the connection waits.
-    bool busy() const { return m_busy; }
+    // Why a statement failed, where the operator can do something about it.
+    enum class Cause {
+        Other,
+        Busy,     // another program held the database locked for longer than the connection waits
+        ReadOnly, // the database cannot be written (isReadOnlyCode)
+    };
+    explicit DataError(const QString& message, Cause cause = Cause::Other);
+    Cause cause() const { return m_cause; }
+    bool busy() const { return m_cause == Cause::Busy; }
+    bool readOnly() const { return m_cause == Cause::ReadOnly; }
 
 private:
-    bool m_busy = false;
+    Cause m_cause = Cause::Other;
 };
 
 // What an operator reads when another program holds the database file: the file, what became of
-// the operation (outcome), and what to do.
-QString databaseBusyMessage(const QString& file, const QString& outcome);
+// the operation (outcome), and what to do, ending with then (what to do once the file is free).
+QString databaseBusyMessage(const QString& file, const QString& outcome,
+                            const QString& then = QStringLiteral("重试"));
 // What to do about it, as every such message says it; followed by when to try again.
 QString closeOtherProgramsAdvice();
+
+// What an operator reads when the database file cannot be written: the file and its directory,
+// what became of the operation (outcome), and what to do, ending with then.
+QString databaseReadOnlyMessage(const QString& file, const QString& outcome,
+                                const QString& then = QStringLiteral("重试"));
 
 // Whether the engine's result code says that another connection holds the database locked
 // (SQLITE_BUSY, SQLITE_LOCKED, or one of their extended codes).
@@ -30,9 +43,15 @@ bool isBusyCode(int code);
 // The same for a failed statement's error.
 bool isBusy(const QSqlError& error);
 
+// Whether the engine's result code says that the database cannot be written: opened read-only
+// (the file's mode, a read-only mount, PRAGMA query_only) or its journal cannot be created beside
+// it (a directory that cannot be written). SQLITE_READONLY and its extended codes, SQLITE_CANTOPEN.
+bool isReadOnlyCode(int code);
+
 // The error of a statement on the database file that failed with the engine's result code and
-// text. A locked database gives the busy message, which names the file and says what to do; any
-// other failure keeps what and the engine's text.
+// text. A locked database gives the busy message and a database that cannot be written the
+// read-only message, each naming the file and saying what to do; any other failure keeps what
+// and the engine's text.
 DataError statementError(const QString& file, const QString& what, int code, const QString& text);
 // The same for a failed query, and for a failed statement on db (begin, commit, open).
 DataError statementError(const QSqlQuery& failed, const QString& what);

@@ -65,7 +65,7 @@ void TDM4::connect()
             throw DataError(QStringLiteral("%1 是一个数据库，但正被其他程序使用并锁定，本系统现在无法读取它。%2，"
                                            "再启动本系统。")
                                 .arg(where, closeOtherProgramsAdvice()),
-                            true);
+                            DataError::Cause::Busy);
         throw DataError(QStringLiteral("%1 不是本系统能打开的数据库: %2").arg(where, probe.lastError().text()));
     }
     ensureLookupIndexes();
@@ -125,12 +125,43 @@ void TDM4::transaction(const std::function<void()>& fn)
 
 TDM4::Transaction::Transaction(TDM4& dm, Lock lock) : m_dm(dm), m_level(dm.m_depth)
 {
-    if (m_level > 0)
+    if (m_level > 0) {
         m_dm.run(QStringLiteral("SAVEPOINT ") + savepoint());
-    else
-        m_dm.run(lock == Lock::Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN"));
+    } else if (lock == Lock::Exclusive) {
+        m_dm.run(QStringLiteral("BEGIN EXCLUSIVE"));
+        try {
+            m_dm.proveWritable();
+        } catch (...) {
+            QSqlQuery(QSqlDatabase::database(m_dm.m_connection, false)).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    } else {
+        m_dm.run(QStringLiteral("BEGIN"));
+    }
     ++m_dm.m_depth;
     m_open = true;
+}
+
+void TDM4::proveWritable()
+{
+    // The lock alone proves nothing: a file opened read-only refuses it, but in a directory that
+    // cannot be written it is granted, and the journal beside the file is created only at the
+    // first page written. So page 1 is written for real (the user version set to its own value)
+    // and the write undone.
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        throw statementError(q, QStringLiteral("PRAGMA user_version"));
+    const QString rewrite = QStringLiteral("PRAGMA user_version = %1").arg(q.value(0).toLongLong());
+    q.finish();
+    run(QStringLiteral("SAVEPOINT vantrel_writable"));
+    if (!q.exec(rewrite)) {
+        const DataError refused = statementError(q, rewrite);
+        q.exec(QStringLiteral("ROLLBACK TO vantrel_writable")); // quietly: the refusal is what counts
+        q.exec(QStringLiteral("RELEASE vantrel_writable"));
+        throw refused;
+    }
+    run(QStringLiteral("ROLLBACK TO vantrel_writable"));
+    run(QStringLiteral("RELEASE vantrel_writable"));
 }
 
 TDM4::Transaction::~Transaction() { rollback(); }

@@ -42,10 +42,12 @@ public:
             // Takes the database for writing at once and keeps every other connection from
             // reading or writing it until the end, so no other program can hold up the commit.
             // (In write-ahead-log mode readers go on; they never hold up a commit there.)
-            // Only the outermost transaction takes it.
+            // It also proves that the database can be written, with a write that is undone at
+            // once. Only the outermost transaction takes it.
             Exclusive,
         };
-        // Raises DataError (busy() when another program holds the database past the wait).
+        // Raises DataError: busy() when another program holds the database past the wait,
+        // readOnly() when an exclusive transaction finds that the database cannot be written.
         explicit Transaction(TDM4& dm, Lock lock = Lock::Deferred);
         ~Transaction();
         Transaction(const Transaction&) = delete;
@@ -82,6 +84,9 @@ public:
 private:
     void connect();
     void run(const QString& statement);
+    // Inside a transaction: writes the first page and undoes it; raises statementError's
+    // DataError when the database cannot be written.
+    void proveWritable();
     void ensureLookupIndexes();
     void refreshAllFields();
 };

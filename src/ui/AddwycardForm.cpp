@@ -63,7 +63,9 @@ void TAddwycardForm::save(bool writeCard)
     if (const auto stored = DM4->wuyeADO.findByRowId(row.rowId()))
         m_main.wuyelv->items().addRow(wyCardListRow(*stored), row.rowId());
     showInfo(QStringLiteral("保存物业卡信息成功!"));
-    if (writeCard)
-        MakeWyCard(m_host, number, row.rowId());
+    if (writeCard) {
+        const StoredBefore saved = wyCardStoredBefore(QStringLiteral("物业卡信息")); // as the box just said
+        MakeWyCard(m_host, number, row.rowId(), &saved);
+    }
     accept();
 }

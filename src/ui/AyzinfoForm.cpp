@@ -253,7 +253,8 @@ void TAyzinfoForm::spSkinButton4Click()
     if (!SaveUser(true))
         return;
     MainCardHost host(m_main);
-    MakeUserCard(host, plainCardNo(Yzicno->text()));
+    const StoredBefore saved = ownerStoredBefore(QStringLiteral("用户信息")); // as the box just said
+    MakeUserCard(host, plainCardNo(Yzicno->text()), &saved);
     accept();
 }
 

@@ -157,7 +157,8 @@ void TfastForm::spSkinButton12Click()
     if (!SaveUser(true))
         return;
     MainCardHost host(m_main);
-    if (MakeUserCardFast(host, plainCardNo(Yzicno->text())).end != CardFlowEnd::EmptyNumber)
+    const StoredBefore saved = ownerStoredBefore(QStringLiteral("用户信息")); // as the box just said
+    if (MakeUserCardFast(host, plainCardNo(Yzicno->text()), &saved).end != CardFlowEnd::EmptyNumber)
         accept();
 }
 

@@ -59,7 +59,10 @@ void TModifywyForm::save(bool writeCard)
     writeFields(*row, *until); // 卡号 and 注销状态 are never changed here
     DM4->wuyeADO.post(*row);
     showInfo(QStringLiteral("修改物业卡信息成功!"));
-    if (writeCard)
-        MakeWyCard(m_host, row->value(u"卡号"), m_rowId);
+    if (writeCard) {
+        // As the box just said.
+        const StoredBefore saved = wyCardStoredBefore(QStringLiteral("物业卡信息的修改"));
+        MakeWyCard(m_host, row->value(u"卡号"), m_rowId, &saved);
+    }
     accept();
 }

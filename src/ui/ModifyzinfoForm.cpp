@@ -263,6 +263,8 @@ void TModifyzinfoForm::spSkinButton3Click()
 {
     // A failure inside either step goes to the error guard, so the operator learns whether a card
     // was written.
-    if (hasElevator() && SaveM(true))
-        MakeUserCardOfRow(m_host, m_rowId); // the row just saved, even beside a twin number
+    if (!hasElevator() || !SaveM(true))
+        return;
+    const StoredBefore saved = ownerStoredBefore(QStringLiteral("用户信息的修改")); // as the box just said
+    MakeUserCardOfRow(m_host, m_rowId, &saved); // the row just saved, even beside a twin number
 }

@@ -1,11 +1,13 @@
-// Every card operation that stores rows, while another program holds the database: it stops
-// before the port opens with a message that says so, and works once the other program lets go.
-// A card that was written always has its rows stored, or the operator is told that they were not.
+// Every card operation that stores rows, while another program holds the database or while the
+// database cannot be written: it stops before the port opens with a message that says so, and
+// works once the cause is gone. A card that was written always has its rows stored, or the
+// operator is told that they were not.
 #include "CardsFixture.h"
 #include "ClearCard.h"
 #include "HmdCardFlow.h"
 #include "OtherProgram.h"
 #include "Schema.h"
+#include "Unwritable.h"
 #include "UserCardFlow.h"
 #include "WyCardFlow.h"
 #include "WyHmdCardFlow.h"
@@ -65,6 +67,8 @@ struct Flow {
     const char* success;
 };
 
+void PrintTo(const Flow& flow, std::ostream* out) { *out << flow.name; }
+
 const Flow Flows[] = {
     {"OwnerCard",
      [] {
@@ -95,13 +99,36 @@ const Flow Flows[] = {
      "制作成功！"},
 };
 
-class DatabaseInUseTest : public testing::TestWithParam<std::tuple<Flow, OtherProgram::Hold>> {
+// A fresh database (short busy wait) and a card on the simulated reader behind COM1.
+class FlowOnReader {
 protected:
-    DatabaseInUseTest()
+    FlowOnReader()
     {
         db.open(ShortWaitMs);
         mapCom1(sim.path());
         sim.insertCard(SimCard{});
+    }
+
+    // Runs flow inside whileCaused (which makes the database refuse it, runs the flow and ends
+    // the cause): the flow shows only stop and stops before the port opens, nothing is stored and
+    // the progress bar is not left moved. Once the cause is gone the same flow makes the card.
+    void stopsBeforeThePortThenMakesTheCard(const Flow& flow, const QString& stop,
+                                            const std::function<void(const std::function<void()>&)>& whileCaused)
+    {
+        flow.rows();
+        const QStringList before = everyRow();
+        whileCaused([&] { flow.run(host); });
+        EXPECT_EQ(host.scripted.texts(), QStringList{stop});
+        EXPECT_EQ(host.scripted.last().caption, QString::fromUtf8(flow.caption));
+        EXPECT_TRUE(sim.received().empty()); // the port was never opened
+        EXPECT_EQ(everyRow(), before);
+        EXPECT_LE(host.progress, 0); // untouched, or back at 0
+
+        host.scripted.clear();
+        flow.run(host);
+        EXPECT_EQ(host.scripted.texts(), QStringList{QString::fromUtf8(flow.success)});
+        EXPECT_FALSE(sim.blocksWritten().empty());
+        EXPECT_NE(everyRow(), before);
     }
 
     TempDatabase db;
@@ -110,28 +137,18 @@ protected:
     RecordingHost host;
 };
 
+class DatabaseInUseTest : public FlowOnReader,
+                          public testing::TestWithParam<std::tuple<Flow, OtherProgram::Hold>> {};
+
 TEST_P(DatabaseInUseTest, StopsBeforeThePortAndWorksOnceTheOtherProgramLetsGo)
 {
     const auto& [flow, hold] = GetParam();
-    flow.rows();
-    const QStringList before = everyRow();
-    {
+    stopsBeforeThePortThenMakesTheCard(flow, Busy, [&](const std::function<void()>& run) {
         OtherProgram other(db.path());
         other.hold(hold);
-        flow.run(host);
+        run();
         other.letGo();
-    }
-    EXPECT_EQ(host.scripted.texts(), QStringList{Busy});
-    EXPECT_EQ(host.scripted.last().caption, QString::fromUtf8(flow.caption));
-    EXPECT_TRUE(sim.received().empty()); // the port was never opened
-    EXPECT_EQ(everyRow(), before);
-    EXPECT_LE(host.progress, 0); // untouched, or back at 0
-
-    host.scripted.clear();
-    flow.run(host);
-    EXPECT_EQ(host.scripted.texts(), QStringList{QString::fromUtf8(flow.success)});
-    EXPECT_FALSE(sim.blocksWritten().empty());
-    EXPECT_NE(everyRow(), before);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFlowThatStoresRows, DatabaseInUseTest,
@@ -141,6 +158,36 @@ INSTANTIATE_TEST_SUITE_P(EveryFlowThatStoresRows, DatabaseInUseTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     holdName(std::get<1>(info.param));
+                         });
+
+// A database that cannot be written, in every way an office meets one: the flow proves it can
+// write before the port opens, stops there with a message that names the file and says that
+// nothing was written, and makes the card once the database can be written again.
+class DatabaseCannotBeWrittenTest : public FlowOnReader,
+                                    public testing::TestWithParam<std::tuple<Flow, Unwritable::Way>> {};
+
+TEST_P(DatabaseCannotBeWrittenTest, StopsBeforeThePortAndWorksOnceItCanBeWritten)
+{
+    const auto& [flow, way] = GetParam();
+    if (!Unwritable::stopsThisUser(way))
+        GTEST_SKIP() << "this user writes whatever the modes say";
+    const QString readOnly = QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 不能写入，本次制卡已停止：没有写卡，"
+                                            "也没有保存任何数据。请让本系统能写入该文件和它所在的目录（检查两者的"
+                                            "权限，以及磁盘是否以只读方式挂载）后重试。")
+                                 .arg(db.dir());
+    stopsBeforeThePortThenMakesTheCard(flow, readOnly, [&](const std::function<void()>& run) {
+        const Unwritable unwritable(db, way);
+        run();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFlowThatStoresRows, DatabaseCannotBeWrittenTest,
+                         testing::Combine(testing::ValuesIn(Flows),
+                                          testing::Values(Unwritable::Way::ReadOnlyOpen, Unwritable::Way::QueryOnly,
+                                                          Unwritable::Way::FileMode,
+                                                          Unwritable::Way::DirectoryMode)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + wayName(std::get<1>(info.param));
                          });
 
 // A database kept in write-ahead-log mode (set by another tool): readers never hold up a commit

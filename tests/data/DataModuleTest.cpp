@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "SchemaUpgrade.h"
 #include "TempDatabase.h"
+#include "Unwritable.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -150,6 +151,78 @@ TEST(DataModule, AStatementOnAHeldDatabaseFailsWithTheBusyMessage)
         EXPECT_NO_THROW(c.statement()) << c.name; // the same statement once the other program let go
     }
     EXPECT_EQ(dm.SyssetADO.findFirst()->value(u"xqno"), "2");
+}
+
+// A database this program cannot write: taking it for writing fails at once with the read-only
+// message, which names the file and its directory, and leaves no transaction open; a plain
+// write fails with the same words. Once it can be written again, both work.
+class DatabaseCannotBeWritten : public testing::TestWithParam<Unwritable::Way> {};
+
+TEST_P(DatabaseCannotBeWritten, TakingItForWritingFailsWithTheReadOnlyMessage)
+{
+    if (!Unwritable::stopsThisUser(GetParam()))
+        GTEST_SKIP() << "this user writes whatever the modes say";
+    TempDatabase db;
+    TDM4& dm = db.dm();
+    const QString readOnly = QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 不能写入，本次操作未能完成。"
+                                            "请让本系统能写入该文件和它所在的目录（检查两者的权限，以及磁盘是否"
+                                            "以只读方式挂载）后重试。")
+                                 .arg(db.dir());
+    const struct {
+        const char* name;
+        std::function<void()> statement;
+    } cases[] = {
+        {"exclusive transaction", [&] { TDM4::Transaction(dm, TDM4::Transaction::Lock::Exclusive).commit(); }},
+        {"editFirst", [&] { dm.SyssetADO.editFirst([](Record& r) { r.setValue(u"xqno", "2"); }); }},
+        {"append", [&] { dm.HmdADO.append(dm.HmdADO.newRecord()); }},
+    };
+    {
+        const Unwritable unwritable(db, GetParam());
+        for (const auto& c : cases) {
+            try {
+                c.statement();
+                ADD_FAILURE() << c.name << " wrote to a database that cannot be written";
+            } catch (const DataError& e) {
+                EXPECT_TRUE(e.readOnly()) << c.name;
+                EXPECT_EQ(QString::fromUtf8(e.what()), readOnly) << c.name;
+            }
+        }
+        // No transaction was left open: a new one begins and reads.
+        TDM4::Transaction reading(dm);
+        EXPECT_EQ(dm.SyssetADO.findFirst()->value(u"xqno"), "1");
+        reading.commit();
+    }
+    for (const auto& c : cases)
+        EXPECT_NO_THROW(c.statement()) << c.name;
+    EXPECT_EQ(dm.SyssetADO.findFirst()->value(u"xqno"), "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, DatabaseCannotBeWritten,
+                         testing::Values(Unwritable::Way::ReadOnlyOpen, Unwritable::Way::QueryOnly,
+                                         Unwritable::Way::FileMode, Unwritable::Way::DirectoryMode),
+                         [](const auto& info) { return std::string(wayName(info.param)); });
+
+// Taking the database for writing proves it with a real write of its first page, undone: only a
+// page write creates the journal beside the file, and that is what a directory that cannot be
+// written refuses (the lock alone is granted there). The user version the write used stays.
+TEST(DataModule, TakingTheDatabaseForWritingWritesAPageAndUndoesIt)
+{
+    TempDatabase db;
+    db.dm().execute(QStringLiteral("PRAGMA user_version = 7"));
+    const QString journal = db.path() + QStringLiteral("-journal");
+    {
+        TDM4::Transaction deferred(db.dm());
+        EXPECT_FALSE(QFile::exists(journal));
+    }
+    {
+        TDM4::Transaction exclusive(db.dm(), TDM4::Transaction::Lock::Exclusive);
+        EXPECT_TRUE(QFile::exists(journal));
+        exclusive.commit();
+    }
+    EXPECT_FALSE(QFile::exists(journal));
+    QSqlQuery q(QSqlDatabase::database(db.dm().connectionName()));
+    ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7);
 }
 
 TEST(DataModule, ATransactionInsideAnotherUndoesOnlyItsOwnWritesOnFailure)

@@ -16,6 +16,14 @@ ScriptedMessages::~ScriptedMessages() { ErrorGuard::setHandler(previousHandler);
 int ScriptedMessages::show(const MessageRequest& request)
 {
     m_shown << request;
+    for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
+        if (it->first == request.text) {
+            const auto action = std::move(it->second);
+            m_actions.erase(it);
+            action();
+            break;
+        }
+    }
     if (m_answers.empty())
         return (request.buttons & mbOK) ? mrOk : mrNone;
     const int result = m_answers.front();

@@ -6,6 +6,9 @@
 
 #include <QList>
 #include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
 
 class ScriptedMessages : public MessageService {
 public:
@@ -15,6 +18,9 @@ public:
     int show(const MessageRequest& request) override;
 
     void answer(int result) { m_answers.push_back(result); }
+    // Runs action once, while the next box with this text is open (what happens elsewhere while
+    // the operator reads it).
+    void whenShown(const QString& text, std::function<void()> action) { m_actions.push_back({text, std::move(action)}); }
 
     const QList<MessageRequest>& shown() const { return m_shown; }
     QStringList texts() const;
@@ -27,5 +33,6 @@ public:
 private:
     QList<MessageRequest> m_shown;
     std::deque<int> m_answers;
+    std::vector<std::pair<QString, std::function<void()>>> m_actions;
     QStringList m_errors;
 };
