@@ -59,7 +59,8 @@ struct CardFlowSteps {
     // for writing from before buildAndWrite (which may store rows of its own) until its rows are
     // committed, before the result message.
     std::function<void()> addRecord;
-    // Record flows only: shows the logged card in the card-issue list once it is committed.
+    // Shows what a written card changed once its rows are committed, before the success message:
+    // record flows the logged card in the card-issue list, the blacklist flows the moved owners.
     std::function<void()> showRecord;
 };
 

@@ -24,7 +24,7 @@ bool refuseWithoutElevator(CardFlowHost& host, const HmdElevator* elevator)
 }
 
 int runHmdFlow(CardFlowHost& host, const HmdElevator& elevator, const std::vector<CardListRow>& blacklist,
-               const std::function<void()>& store)
+               const std::function<void()>& store, const std::function<void()>& written)
 {
     if (!BlacklistFitsCard(host, BlacklistCard::Owner, qsizetype(blacklist.size())))
         return -1;
@@ -34,7 +34,8 @@ int runHmdFlow(CardFlowHost& host, const HmdElevator& elevator, const std::vecto
         MakeHmdCardData(settings, elevator.controlNo, elevator.controlName, cardNumbers(blacklist), image);
         return WriteICCard(settings, image, host.operationView());
     };
-    steps.addRecord = store; // runs only after the card was written
+    steps.addRecord = store;    // runs only after the card was written
+    steps.showRecord = written; // and this once its rows are committed
     return runCardFlow(host, hmdCardTexts(), steps).result;
 }
 
@@ -71,19 +72,20 @@ bool BlacklistFitsCard(CardFlowHost& host, BlacklistCard kind, qsizetype count)
     return false;
 }
 
-int MakeHmdCard(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist)
+int MakeHmdCard(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist,
+                const std::function<void()>& written)
 {
     if (refuseWithoutElevator(host, elevator))
         return -1;
-    return runHmdFlow(host, *elevator, blacklist, [&] {
-        StoreElevatorBlacklist(elevator->controlName, blacklist, host.operationView());
-    });
+    return runHmdFlow(
+        host, *elevator, blacklist,
+        [&] { StoreElevatorBlacklist(elevator->controlName, blacklist, host.operationView()); }, written);
 }
 
 int MakeHmdCardRestore(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist,
-                       const std::vector<CardListRow>& validOwners)
+                       const std::vector<CardListRow>& validOwners, const std::function<void()>& written)
 {
     if (refuseWithoutElevator(host, elevator))
         return -1;
-    return runHmdFlow(host, *elevator, blacklist, [&] { StoreValidOwners(validOwners); });
+    return runHmdFlow(host, *elevator, blacklist, [&] { StoreValidOwners(validOwners); }, written);
 }

@@ -7,6 +7,7 @@
 #include "CardFlow.h"
 #include "HmdCardImage.h"
 
+#include <functional>
 #include <vector>
 
 // The elevator selected on the blacklist page.
@@ -26,12 +27,15 @@ const CardFlowTexts& hmdCardTexts();
 bool BlacklistFitsCard(CardFlowHost& host, BlacklistCard kind, qsizetype count);
 
 // Writes the card of elevator with the numbers of blacklist (list order) and, on success, makes
-// the elevator's cancelled owners exactly those of blacklist. Without an elevator: "请选择一部电梯"
-// and -1; a list longer than the card carries (BlacklistFitsCard): -1. Returns the CardResult
-// otherwise. Raises (nothing stored) on a number that does not convert or a failed update.
-int MakeHmdCard(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist);
+// the elevator's cancelled owners exactly those of blacklist, then runs written (when given) before
+// the success message. Without an elevator: "请选择一部电梯" and -1; a list longer than the card
+// carries (BlacklistFitsCard): -1. Returns the CardResult otherwise. Raises (nothing stored) on a
+// number that does not convert or a failed update. written runs only for a card written and
+// stored: however else the flow ends, it does not run.
+int MakeHmdCard(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist,
+                const std::function<void()>& written = {});
 
 // Writes the card from the blacklist left after whitelisting and, on success, makes every owner of
-// validOwners valid. Refuses as MakeHmdCard does.
+// validOwners valid and runs written. Refuses as MakeHmdCard does.
 int MakeHmdCardRestore(CardFlowHost& host, const HmdElevator* elevator, const std::vector<CardListRow>& blacklist,
-                       const std::vector<CardListRow>& validOwners);
+                       const std::vector<CardListRow>& validOwners, const std::function<void()>& written = {});

@@ -297,42 +297,19 @@ void TBlacklistPage::spSkinButton40Click()
 {
     ReportModel& owners = KZQYZlist->items();
     ReportModel& blacklist = KZQHMDlist->items();
-    std::vector<int> ticked;
-    for (int r = 0; r < owners.rowCount(); ++r)
-        if (owners.isChecked(r))
-            ticked.push_back(r);
-    // The blacklist may not grow past what the card carries on the configured sectors. Tested
-    // before any row moves, so a refusal leaves the lists and the operator's ticks as they are.
-    if (!BlacklistFitsCard(m_host, BlacklistCard::Owner, qsizetype(ticked.size()) + blacklist.rowCount()))
+    // The card carries the blacklist and after it the ticked owners, last ticked first. No row
+    // moves before the card is written and the flags are stored: however else the click ends (a
+    // refusal, a busy database, a failed write, a value that does not convert), both lists keep
+    // their rows, their order and the operator's ticks.
+    const TickedMove after = afterMovingTicked(owners, blacklist);
+    // The blacklist may not grow past what the card carries on the configured sectors.
+    if (!BlacklistFitsCard(m_host, BlacklistCard::Owner, qsizetype(after.to.size())))
         return;
     if (owners.rowCount() == 0) {
         m_main.spsm1.MessageDlg(QStringLiteral("请选中一部电梯!"), Hint, MsgType::Information, mbOK);
         return;
     }
-    // Last ticked first: the new rows stand in the blacklist in reverse list order.
-    for (auto it = ticked.rbegin(); it != ticked.rend(); ++it)
-        appendCopy(owners, *it, blacklist);
-
-    const auto undo = [&] {
-        for (size_t i = 0; i < ticked.size(); ++i)
-            blacklist.removeRowAt(blacklist.rowCount() - 1);
-        for (int r : ticked)
-            owners.setChecked(r, false);
-    };
-    int result = -1;
-    try {
-        result = MakeHmdCard(m_host, listedElevator(), cardListRows(blacklist));
-    } catch (...) {
-        undo();
-        m_main.operationView().setProgress(0);
-        throw;
-    }
-    if (result != crOk) {
-        undo();
-        return;
-    }
-    for (auto it = ticked.rbegin(); it != ticked.rend(); ++it)
-        owners.removeRowAt(*it);
+    MakeHmdCard(m_host, listedElevator(), after.to, [&] { moveTicked(owners, blacklist); });
 }
 
 void TBlacklistPage::spSkinButton41Click()
@@ -344,37 +321,14 @@ void TBlacklistPage::spSkinButton41Click()
         m_main.spsm1.MessageDlg(QStringLiteral("请选中一部电梯!"), Hint, MsgType::Information, mbOK);
         return;
     }
-    // What stays on the blacklist must fit the card too (it shrinks, but may have been longer
-    // than the card carries to begin with); tested before any row moves.
-    int staying = blacklist.rowCount();
-    for (int r = 0; r < blacklist.rowCount(); ++r)
-        staying -= blacklist.isChecked(r) ? 1 : 0;
-    if (!BlacklistFitsCard(m_host, BlacklistCard::Owner, staying))
+    // The card carries what stays on the blacklist; the owners valid afterwards are the listed
+    // ones and the ticked blacklist rows, last ticked first. As with 加入黑名单, the rows move
+    // only once the card is written and the flags are stored.
+    const TickedMove after = afterMovingTicked(blacklist, owners);
+    // What stays must fit the card too (the list shrinks, but may have been longer than the card
+    // carries to begin with).
+    if (!BlacklistFitsCard(m_host, BlacklistCard::Owner, qsizetype(after.from.size())))
         return;
-    for (int r = blacklist.rowCount() - 1; r >= 0; --r) {
-        if (!blacklist.isChecked(r))
-            continue;
-        ++WhiteListMoveCount;
-        appendCopy(blacklist, r, owners);
-        blacklist.removeRowAt(r);
-    }
-
-    // Back to the end of the blacklist, in their old order, unticked.
-    const auto undo = [&] {
-        for (int i = 0; i < WhiteListMoveCount; ++i) {
-            const int last = owners.rowCount() - 1;
-            appendCopy(owners, last, blacklist);
-            owners.removeRowAt(last);
-        }
-    };
-    int result = -1;
-    try {
-        result = MakeHmdCardRestore(m_host, listedElevator(), cardListRows(blacklist), cardListRows(owners));
-    } catch (...) {
-        undo();
-        m_main.operationView().setProgress(0);
-        throw;
-    }
-    if (result != crOk)
-        undo();
+    WhiteListMoveCount = after.moved;
+    MakeHmdCardRestore(m_host, listedElevator(), after.from, after.to, [&] { moveTicked(blacklist, owners); });
 }

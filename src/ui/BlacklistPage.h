@@ -47,7 +47,8 @@ public:
     QPushButton* spSkinButton41; // 加入白名单
     QLabel* hintLabel;
 
-    // Rows the last "加入白名单" moved to the owner list.
+    // Rows the last "加入白名单" took off the blacklist: moved to the owner list once the card
+    // was written, left where they were otherwise.
     int WhiteListMoveCount = 0;
 
 private:

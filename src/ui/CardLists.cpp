@@ -3,6 +3,12 @@
 
 #include "ReportList.h"
 
+namespace {
+
+CardListRow cardListRow(const ReportModel& list, int row) { return {list.cell(row, 0), list.rowId(row)}; }
+
+} // namespace
+
 void fillList(ReportList* list, ListRows&& rows)
 {
     list->items().setRows(std::move(rows.rows), std::move(rows.rowIds));
@@ -24,6 +30,32 @@ std::vector<CardListRow> cardListRows(const ReportModel& list)
     std::vector<CardListRow> rows;
     rows.reserve(size_t(list.rowCount()));
     for (int r = 0; r < list.rowCount(); ++r)
-        rows.push_back({list.cell(r, 0), list.rowId(r)});
+        rows.push_back(cardListRow(list, r));
     return rows;
+}
+
+void moveTicked(ReportModel& from, ReportModel& to)
+{
+    for (int r = from.rowCount() - 1; r >= 0; --r) {
+        if (!from.isChecked(r))
+            continue;
+        appendCopy(from, r, to);
+        from.removeRowAt(r);
+    }
+}
+
+TickedMove afterMovingTicked(const ReportModel& from, const ReportModel& to)
+{
+    TickedMove after;
+    after.to = cardListRows(to);
+    for (int r = from.rowCount() - 1; r >= 0; --r) {
+        if (from.isChecked(r)) {
+            after.to.push_back(cardListRow(from, r));
+            ++after.moved;
+        }
+    }
+    for (int r = 0; r < from.rowCount(); ++r)
+        if (!from.isChecked(r))
+            after.from.push_back(cardListRow(from, r));
+    return after;
 }

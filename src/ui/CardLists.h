@@ -17,3 +17,16 @@ void appendCopy(const ReportModel& from, int row, ReportModel& to);
 
 // Every row of the list, first to last.
 std::vector<CardListRow> cardListRows(const ReportModel& list);
+
+// Moves the ticked rows of from to the end of to, from the last ticked row backwards, so rows
+// ticked together arrive reversed and unticked; the other rows of both lists keep their order and
+// ticks.
+void moveTicked(ReportModel& from, ReportModel& to);
+
+// The two lists as moveTicked(from, to) would leave them, with no row moved.
+struct TickedMove {
+    std::vector<CardListRow> from; // the unticked rows of from
+    std::vector<CardListRow> to;   // the rows of to, then the ticked rows of from, last first
+    int moved = 0;                 // the ticked rows of from
+};
+TickedMove afterMovingTicked(const ReportModel& from, const ReportModel& to);

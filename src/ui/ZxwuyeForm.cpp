@@ -30,17 +30,6 @@ QGroupBox* panel(const QString& title, QWidget* content)
     return box;
 }
 
-// Moves the ticked rows from the end backwards, so rows ticked together arrive reversed.
-void moveTicked(ReportModel& from, ReportModel& to)
-{
-    for (int r = from.rowCount() - 1; r >= 0; --r) {
-        if (!from.isChecked(r))
-            continue;
-        appendCopy(from, r, to);
-        from.removeRowAt(r);
-    }
-}
-
 } // namespace
 
 TzxwuyeForm::TzxwuyeForm(TMainForm& main, QWidget* parent)

@@ -14,6 +14,18 @@ inline QStringList listCaptions(const ReportModel& list)
     return out;
 }
 
+// Every row of a ticked list as the operator sees it and as the page acts on it, in list order:
+// its tick, caption, first sub-item and the database row it stands for, e.g. "[x] 7 张三 #3".
+inline QStringList listState(const ReportModel& list)
+{
+    QStringList out;
+    for (int r = 0; r < list.rowCount(); ++r)
+        out << QStringLiteral("%1 %2 %3 #%4")
+                   .arg(list.isChecked(r) ? QStringLiteral("[x]") : QStringLiteral("[ ]"), list.cell(r, 0),
+                        list.cell(r, 1), QString::number(list.rowId(r)));
+    return out;
+}
+
 // Ticks every row whose caption is one of captions.
 inline void tickRows(ReportModel& list, const QStringList& captions)
 {

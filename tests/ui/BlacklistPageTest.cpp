@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -365,7 +366,9 @@ TEST_F(BlacklistPageTest, BlacklistingTicksWritesTheCardInReverseOrder)
     EXPECT_EQ(main->ProgressBar1->value(), 0);
 }
 
-TEST_F(BlacklistPageTest, AFailedBlacklistingPutsTheListsBack)
+// A failed blacklisting moves no row and keeps the operator's ticks, so the same click can be made
+// again once the cause is gone.
+TEST_F(BlacklistPageTest, AFailedBlacklistingLeavesTheListsAndTicksAsTheyWere)
 {
     for (int n = 1; n <= 4; ++n)
         owner(QString::number(n), "1", "A");
@@ -378,7 +381,7 @@ TEST_F(BlacklistPageTest, AFailedBlacklistingPutsTheListsBack)
     EXPECT_EQ(messages.texts(), QStringList{"没有检测到IC卡！"});
     EXPECT_EQ(captions(blacklist()), QStringList({"20"}));
     EXPECT_EQ(captions(owners()), QStringList({"1", "2", "3", "4"}));
-    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, false, false}));
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, true, false, true}));
     EXPECT_EQ(flag("2"), "1");
     EXPECT_EQ(flag("20"), "0");
 
@@ -387,17 +390,17 @@ TEST_F(BlacklistPageTest, AFailedBlacklistingPutsTheListsBack)
     QSqlQuery(QSqlDatabase::database(db.dm().connectionName()))
         .exec("CREATE TRIGGER refuse4 BEFORE UPDATE ON UserIcinfo WHEN old.\"卡号\" = '4' "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    tick(p.KZQYZlist, {"2", "4"});
     messages.clear();
     p.spSkinButton40->click();
     EXPECT_EQ(messages.errors().size(), 1);
     EXPECT_EQ(captions(blacklist()), QStringList({"20"}));
     EXPECT_EQ(captions(owners()), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(ticks(owners()), QList<bool>({false, true, false, true}));
     EXPECT_EQ(flag("2"), "1");
     EXPECT_EQ(main->ProgressBar1->value(), 0);
 
     // No elevator selected (a Ctrl+click took the selection away; the lists stay): both buttons
-    // refuse, nothing is sent and the moves are undone.
+    // refuse, nothing is sent and no row moves.
     QTest::mouseClick(p.spSkinListViewKZQ->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       rowCentre(p.spSkinListViewKZQ, 0));
     ASSERT_EQ(p.spSkinListViewKZQ->selectedRow(), -1);
@@ -411,8 +414,9 @@ TEST_F(BlacklistPageTest, AFailedBlacklistingPutsTheListsBack)
     EXPECT_EQ(messages.texts(), QStringList(2, "请选择一部电梯"));
     EXPECT_TRUE(sim.received().empty());
     EXPECT_EQ(captions(blacklist()), QStringList({"20"}));
+    EXPECT_EQ(ticks(blacklist()), QList<bool>{true});
     EXPECT_EQ(captions(owners()), QStringList({"1", "2", "3", "4"}));
-    EXPECT_EQ(ticks(owners()), QList<bool>({false, false, false, false}));
+    EXPECT_EQ(ticks(owners()), QList<bool>({true, true, false, true}));
     EXPECT_EQ(flag("1"), "1");
     EXPECT_EQ(flag("20"), "0");
 }
@@ -555,7 +559,7 @@ TEST_F(BlacklistPageTest, EmptyListsAskForAnElevator)
     EXPECT_TRUE(sim.received().empty());
 }
 
-TEST_F(BlacklistPageTest, WhitelistingMovesTheTickedRowsAndRestoresThemOnFailure)
+TEST_F(BlacklistPageTest, WhitelistingMovesTheTickedRowsOnlyOnceTheCardIsWritten)
 {
     owner("1", "1", "A");
     for (int n = 11; n <= 15; ++n)
@@ -563,37 +567,209 @@ TEST_F(BlacklistPageTest, WhitelistingMovesTheTickedRowsAndRestoresThemOnFailure
     TBlacklistPage& p = open();
     chooseElevator(0);
 
-    // A failure after three rows were moved: they go back to the end of the blacklist.
+    // A failure with three rows ticked: they stay where they are, ticked.
     tick(p.KZQHMDlist, {"11", "13", "14"});
     sim.removeCard();
     p.spSkinButton41->click();
     EXPECT_EQ(p.WhiteListMoveCount, 3);
     EXPECT_EQ(messages.texts(), QStringList{"没有检测到IC卡！"});
     EXPECT_EQ(captions(owners()), QStringList({"1"}));
-    EXPECT_EQ(captions(blacklist()), QStringList({"12", "15", "11", "13", "14"}));
-    EXPECT_EQ(ticks(blacklist()), QList<bool>({false, false, false, false, false}));
+    EXPECT_EQ(captions(blacklist()), QStringList({"11", "12", "13", "14", "15"}));
+    EXPECT_EQ(ticks(blacklist()), QList<bool>({true, false, true, true, false}));
     EXPECT_EQ(flag("11"), "0");
 
-    // Success: the card carries what is left, the moved owners are valid again.
+    // The same click with a card: the card carries what is left, the moved owners are valid again.
     sim.insertCard(SimCard{});
-    tick(p.KZQHMDlist, {"15", "13"});
     messages.clear();
     p.spSkinButton41->click();
     EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
-    EXPECT_EQ(cardNumbers(), QStringList({"12", "11", "14"}));
-    EXPECT_EQ(captions(owners()), QStringList({"1", "13", "15"}));
-    EXPECT_EQ(flag("13"), "1");
-    EXPECT_EQ(flag("15"), "1");
+    EXPECT_EQ(cardNumbers(), QStringList({"12", "15"}));
+    EXPECT_EQ(captions(owners()), QStringList({"1", "14", "13", "11"}));
+    EXPECT_EQ(captions(blacklist()), QStringList({"12", "15"}));
+    for (const char* n : {"11", "13", "14"})
+        EXPECT_EQ(flag(QString::fromLatin1(n)), "1") << n;
     EXPECT_EQ(flag("12"), "0");
 
     // Everyone: an empty card.
-    tick(p.KZQHMDlist, {"12", "11", "14"});
+    tick(p.KZQHMDlist, {"12", "15"});
     p.spSkinButton41->click();
     EXPECT_TRUE(cardNumbers().size() == 88 && cardNumbers().count("0") == 88);
     EXPECT_EQ(blacklist().rowCount(), 0);
-    for (const char* n : {"11", "12", "14"})
+    for (const char* n : {"12", "15"})
         EXPECT_EQ(flag(QString::fromLatin1(n)), "1") << n;
 }
+
+// Every way a click on 加入黑名单 or 加入白名单 ends without a card written and stored leaves both
+// lists as the operator left them: the same rows, in the same order, each with its own tick, and
+// the owner table as it was.
+class BlacklistRefusalTest;
+struct Refusal {
+    const char* name;
+    void (BlacklistRefusalTest::*stored)(); // before the page opens: a value written elsewhere
+    void (BlacklistRefusalTest::*cause)();  // once the rows are ticked, before the click
+    QStringList texts;                      // the boxes shown, error boxes aside
+    const char* error;                      // a piece of the one error box, or none
+    bool readerAsked;                       // the click got as far as the reader
+    bool blacklistOnly;                     // 加入白名单 cannot end this way
+};
+
+inline void PrintTo(const Refusal& refusal, std::ostream* os) { *os << refusal.name; }
+
+class BlacklistRefusalTest : public BlacklistPageTest,
+                             public testing::WithParamInterface<std::tuple<Refusal, bool>> {
+public:
+    void deselectElevator()
+    {
+        QTest::mouseClick(page().spSkinListViewKZQ->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          rowCentre(page().spSkinListViewKZQ, 0));
+        ASSERT_EQ(page().spSkinListViewKZQ->selectedRow(), -1);
+    }
+    void searchFindsNobody()
+    {
+        page().HMDSearchCon->setText(QStringLiteral("无此人"));
+        page().spSkinButton17->click();
+        ASSERT_EQ(owners().rowCount(), 0);
+    }
+    void oneSector() { setSectors("1"); } // 16 numbers: fewer than the blacklist holds
+    void sectorThatIsNoNumber()
+    {
+        DM4->SyssetADO.editFirst([](Record& r) { r.setValue(u"sSec", QStringLiteral("x")); });
+    }
+    void elevatorNumberThatIsNoNumber()
+    {
+        sql("UPDATE controlinfo SET ControlNo = '3a' WHERE ControlName = 'A'");
+    }
+    void blacklistedCardNumberPastTheCard() { owner(QStringLiteral("65535"), "0", "A"); }
+    void noCard() { sim.removeCard(); }
+    void flagsThatCannotBeStored()
+    {
+        sql("CREATE TRIGGER refuse BEFORE UPDATE ON UserIcinfo BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+
+protected:
+    void sql(const char* statement)
+    {
+        QSqlQuery q(QSqlDatabase::database(db.dm().connectionName()));
+        ASSERT_TRUE(q.exec(QString::fromUtf8(statement))) << statement;
+    }
+    // Every column of every owner row.
+    QStringList ownerRows()
+    {
+        QStringList rows;
+        QSqlQuery q(QSqlDatabase::database(db.dm().connectionName()));
+        EXPECT_TRUE(q.exec("SELECT * FROM UserIcinfo ORDER BY rowid"));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+};
+
+using R = BlacklistRefusalTest;
+const Refusal Refusals[] = {
+    {"NoElevatorSelected", nullptr, &R::deselectElevator, {"请选择一部电梯"}, nullptr, false, false},
+    {"NoOwnerListed", nullptr, &R::searchFindsNobody, {"请选中一部电梯!"}, nullptr, false, true},
+    {"MoreThanTheCardCarries", nullptr, &R::oneSector, {"黑名单数量超出上限!"}, nullptr, false, false},
+    {"ASettingThatIsNoNumber", nullptr, &R::sectorThatIsNoNumber, {}, "x", false, false},
+    {"AnElevatorNumberThatIsNoNumber", &R::elevatorNumberThatIsNoNumber, nullptr, {}, "3a", false, false},
+    {"ACardNumberTheCardCannotCarry", &R::blacklistedCardNumberPastTheCard, nullptr, {}, "65535", false, false},
+    {"NoCardOnTheReader", nullptr, &R::noCard, {"没有检测到IC卡！"}, nullptr, true, false},
+    {"FlagsNotStoredAfterTheWrite", nullptr, &R::flagsThatCannotBeStored, {}, "IC卡已写入", true, false},
+};
+
+std::vector<std::tuple<Refusal, bool>> refusalsOfEachButton()
+{
+    std::vector<std::tuple<Refusal, bool>> out;
+    for (const Refusal& r : Refusals)
+        for (const bool whitelist : {false, true})
+            if (!(whitelist && r.blacklistOnly))
+                out.emplace_back(r, whitelist);
+    return out;
+}
+
+TEST_P(BlacklistRefusalTest, LeavesBothListsAndEveryTickAsTheyWere)
+{
+    const auto& [c, whitelist] = GetParam();
+    for (int n = 1; n <= 4; ++n)
+        owner(QString::number(n), "1", "A");
+    for (int n = 20; n <= 37; ++n) // more than one sector's card carries
+        owner(QString::number(n), "0", "A");
+    owner("50", "1", "B");
+    if (c.stored)
+        (this->*c.stored)();
+    TBlacklistPage& p = open();
+    chooseElevator(0);
+    clickRows(p.KZQYZlist, {"2", "4"}, true); // on the tick boxes
+    clickRows(p.KZQHMDlist, {"21"});          // on the row's text
+    if (c.cause)
+        (this->*c.cause)();
+    const QStringList ownersBefore = listState(owners());
+    const QStringList blacklistBefore = listState(blacklist());
+    ASSERT_EQ(blacklistBefore.filter("[x]").size(), 1);
+    const QStringList rowsBefore = ownerRows();
+    messages.clear();
+    sim.clearReceived();
+
+    QTest::mouseClick(whitelist ? p.spSkinButton41 : p.spSkinButton40, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), c.texts);
+    if (c.error) {
+        ASSERT_EQ(messages.errors().size(), 1);
+        EXPECT_TRUE(messages.errors().first().contains(QString::fromUtf8(c.error)))
+            << messages.errors().first().toStdString();
+    } else {
+        EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(listState(owners()), ownersBefore);
+    EXPECT_EQ(listState(blacklist()), blacklistBefore);
+    EXPECT_EQ(ownerRows(), rowsBefore);
+    EXPECT_EQ(sim.received().empty(), !c.readerAsked);
+    EXPECT_EQ(main->ProgressBar1->value(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRefusal, BlacklistRefusalTest, testing::ValuesIn(refusalsOfEachButton()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Whitelist" : "_Blacklist");
+                         });
+
+// A written card moves only the ticked rows of the button's own list, to the end of the other
+// list, last ticked first and unticked; the other list's ticks stay.
+class BlacklistMoveTest : public BlacklistPageTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(BlacklistMoveTest, AWrittenCardMovesTheTickedRowsOfItsOwnList)
+{
+    const bool whitelist = GetParam();
+    for (const char* n : {"1", "2", "3", "4"})
+        owner(QString::fromLatin1(n), "1", "A");
+    for (const char* n : {"20", "21", "22", "23"})
+        owner(QString::fromLatin1(n), "0", "A");
+    TBlacklistPage& p = open();
+    chooseElevator(0);
+    tick(p.KZQYZlist, {"2", "4"});
+    tick(p.KZQHMDlist, {"21", "23"});
+    (whitelist ? p.spSkinButton41 : p.spSkinButton40)->click();
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
+    if (whitelist) {
+        EXPECT_EQ(captions(owners()), QStringList({"1", "2", "3", "4", "23", "21"}));
+        EXPECT_EQ(ticks(owners()), QList<bool>({false, true, false, true, false, false}));
+        EXPECT_EQ(captions(blacklist()), QStringList({"20", "22"}));
+        EXPECT_EQ(ticks(blacklist()), QList<bool>({false, false}));
+        EXPECT_EQ(cardNumbers(), QStringList({"20", "22"}));
+    } else {
+        EXPECT_EQ(captions(owners()), QStringList({"1", "3"}));
+        EXPECT_EQ(ticks(owners()), QList<bool>({false, false}));
+        EXPECT_EQ(captions(blacklist()), QStringList({"20", "21", "22", "23", "4", "2"}));
+        EXPECT_EQ(ticks(blacklist()), QList<bool>({false, true, false, true, false, false}));
+        EXPECT_EQ(cardNumbers(), QStringList({"20", "21", "22", "23", "4", "2"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothButtons, BlacklistMoveTest, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Whitelist" : "Blacklist"); });
 
 // The owner lists follow the selected elevator however the selection moved, and both buttons act
 // on the elevator whose owners are listed: its card, its number in the header, its owners' flags.

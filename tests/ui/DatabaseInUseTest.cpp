@@ -1,6 +1,7 @@
-// The blacklist page while another program holds the database for writing: 加入黑名单 and
-// 加入白名单 stop before the reader is asked, say why, and leave the lists and the database as
-// they were; once the other program lets go the same clicks make the card.
+// The blacklist page while another program holds the database, however it holds it: 加入黑名单
+// and 加入白名单 stop before the reader is asked, say why, and leave both lists, their order, every
+// tick and the database as they were; once the other program lets go the same click, with the
+// ticks the operator left, makes the card.
 #include "BlacklistPage.h"
 #include "MainWindowBase.h"
 #include "OtherProgram.h"
@@ -11,7 +12,7 @@
 
 #include <QPushButton>
 #include <QTabWidget>
-#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -22,11 +23,11 @@ const QString Busy = QStringLiteral("数据库文件 CardDbase.mdb 正被其他�
 struct Button {
     const char* name;
     bool whitelist;
-    const char* ticked;    // the row the operator ticks
-    const char* flagAfter; // what its owner's 注销 becomes once the card is made
+    const char* flagAfter; // an owner's 注销 once the card is made
 };
 
-class BlacklistInUseTest : public ReaderWindowBase, public testing::WithParamInterface<Button> {
+class BlacklistInUseTest : public ReaderWindowBase,
+                           public testing::WithParamInterface<std::tuple<Button, OtherProgram::Hold>> {
 protected:
     void SetUp() override
     {
@@ -49,51 +50,52 @@ protected:
             out << r.value(u"卡号") + u'=' + r.value(u"注销");
         return out;
     }
-    static QStringList sorted(QStringList list)
-    {
-        list.sort();
-        return list;
-    }
     TBlacklistPage& page() { return *main->blacklistPage; }
 };
 
 TEST_P(BlacklistInUseTest, StopsBeforeTheReaderAndWorksOnceTheOtherProgramLetsGo)
 {
-    const Button& c = GetParam();
+    const auto& [c, hold] = GetParam();
     open().mpc->setCurrentIndex(5);
     TBlacklistPage& p = page();
     clickRow(p.spSkinListViewKZQ, 0);
-    ReportList* list = c.whitelist ? p.KZQHMDlist : p.KZQYZlist;
     QPushButton* button = c.whitelist ? p.spSkinButton41 : p.spSkinButton40;
-    const QStringList owners = listCaptions(p.KZQYZlist->items());
-    const QStringList blacklist = listCaptions(p.KZQHMDlist->items());
+    // Ticks in both lists: the button's own and the other one.
+    clickRows(p.KZQYZlist, {QStringLiteral("100")}, true);
+    clickRows(p.KZQHMDlist, {QStringLiteral("200"), QStringLiteral("203")});
+    const QStringList owners = listState(p.KZQYZlist->items());
+    const QStringList blacklist = listState(p.KZQHMDlist->items());
     const QStringList before = flags();
     {
         OtherProgram other(db.path());
-        other.hold(OtherProgram::Hold::Write);
-        clickRows(list, {QString::fromLatin1(c.ticked)});
-        button->click();
+        other.hold(hold);
+        QTest::mouseClick(button, Qt::LeftButton);
         other.letGo();
     }
     EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
     EXPECT_EQ(messages.texts(), QStringList{Busy});
     EXPECT_TRUE(sim.received().empty());
     EXPECT_EQ(flags(), before);
-    EXPECT_EQ(listCaptions(p.KZQYZlist->items()), owners);
-    EXPECT_EQ(sorted(listCaptions(p.KZQHMDlist->items())), sorted(blacklist));
+    EXPECT_EQ(listState(p.KZQYZlist->items()), owners);
+    EXPECT_EQ(listState(p.KZQHMDlist->items()), blacklist);
     EXPECT_EQ(main->ProgressBar1->value(), 0);
 
+    // The ticks are still there: the same click, nothing ticked again.
     messages.clear();
-    clickRows(list, {QString::fromLatin1(c.ticked)});
-    button->click();
+    QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
     EXPECT_TRUE(flags().contains(QString::fromLatin1(c.flagAfter))) << flags().join(u' ').toStdString();
     EXPECT_EQ(blacklistCardNumbers(sim).contains(QStringLiteral("100")), !c.whitelist);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothButtons, BlacklistInUseTest,
-                         testing::Values(Button{"Blacklist", false, "100", "100=0"},
-                                         Button{"Whitelist", true, "200", "200=1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Combine(testing::Values(Button{"Blacklist", false, "100=0"},
+                                                          Button{"Whitelist", true, "203=1"}),
+                                          testing::Values(OtherProgram::Hold::Write, OtherProgram::Hold::Read,
+                                                          OtherProgram::Hold::Exclusive)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + '_' +
+                                    holdName(std::get<1>(info.param));
+                         });
 
 } // namespace
