@@ -1,7 +1,7 @@
-// The blacklist page while another program holds the database, however it holds it: 加入黑名单
-// and 加入白名单 stop before the reader is asked, say why, and leave both lists, their order, every
-// tick and the database as they were; once the other program lets go the same click, with the
-// ticks the operator left, makes the card.
+// The blacklist page while another program holds the database, however it holds it, or while
+// this program cannot write it: 加入黑名单 and 加入白名单 stop before the reader is asked, say why,
+// and leave both lists, their order, every tick and the database as they were; once the cause is
+// gone the same click, with the ticks the operator left, makes the card.
 #include "BlacklistPage.h"
 #include "MainWindowBase.h"
 #include "OtherProgram.h"
@@ -9,6 +9,7 @@
 #include "ReportList.h"
 #include "SimCardNumbers.h"
 #include "TickedLists.h"
+#include "Unwritable.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,8 +27,8 @@ struct Button {
     const char* flagAfter; // an owner's 注销 once the card is made
 };
 
-class BlacklistInUseTest : public ReaderWindowBase,
-                           public testing::WithParamInterface<std::tuple<Button, OtherProgram::Hold>> {
+// Elevator A with owner 100 listed and owners 200 to 204 blacklisted.
+class BlacklistStopBase : public ReaderWindowBase {
 protected:
     void SetUp() override
     {
@@ -51,18 +52,25 @@ protected:
         return out;
     }
     TBlacklistPage& page() { return *main->blacklistPage; }
+    // Ticks in both lists: the button's own and the other one.
+    void tickBoth()
+    {
+        open().mpc->setCurrentIndex(5);
+        clickRow(page().spSkinListViewKZQ, 0);
+        clickRows(page().KZQYZlist, {QStringLiteral("100")}, true);
+        clickRows(page().KZQHMDlist, {QStringLiteral("200"), QStringLiteral("203")});
+    }
 };
+
+class BlacklistInUseTest : public BlacklistStopBase,
+                           public testing::WithParamInterface<std::tuple<Button, OtherProgram::Hold>> {};
 
 TEST_P(BlacklistInUseTest, StopsBeforeTheReaderAndWorksOnceTheOtherProgramLetsGo)
 {
     const auto& [c, hold] = GetParam();
-    open().mpc->setCurrentIndex(5);
+    tickBoth();
     TBlacklistPage& p = page();
-    clickRow(p.spSkinListViewKZQ, 0);
     QPushButton* button = c.whitelist ? p.spSkinButton41 : p.spSkinButton40;
-    // Ticks in both lists: the button's own and the other one.
-    clickRows(p.KZQYZlist, {QStringLiteral("100")}, true);
-    clickRows(p.KZQHMDlist, {QStringLiteral("200"), QStringLiteral("203")});
     const QStringList owners = listState(p.KZQYZlist->items());
     const QStringList blacklist = listState(p.KZQHMDlist->items());
     const QStringList before = flags();
@@ -99,3 +107,39 @@ INSTANTIATE_TEST_SUITE_P(BothButtons, BlacklistInUseTest,
                          });
 
 } // namespace
+
+// A database this program cannot write stops both buttons before the reader the same way, with the
+// lists and ticks left as they were.
+class BlacklistReadOnlyTest : public BlacklistStopBase, public testing::WithParamInterface<Button> {};
+
+TEST_P(BlacklistReadOnlyTest, StopsBeforeTheReaderAndLeavesTheLists)
+{
+    const Button& c = GetParam();
+    tickBoth();
+    TBlacklistPage& p = page();
+    QPushButton* button = c.whitelist ? p.spSkinButton41 : p.spSkinButton40;
+    const QStringList owners = listState(p.KZQYZlist->items());
+    const QStringList blacklist = listState(p.KZQHMDlist->items());
+    const QStringList before = flags();
+    {
+        Unwritable readOnly(db, Unwritable::Way::ReadOnlyOpen);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("数据库文件 CardDbase.mdb "))) << messages.texts()[0].toStdString();
+    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("不能写入，本次制卡已停止：没有写卡，也没有保存任何数据")));
+    EXPECT_TRUE(sim.received().empty());
+    EXPECT_EQ(flags(), before);
+    EXPECT_EQ(listState(p.KZQYZlist->items()), owners);
+    EXPECT_EQ(listState(p.KZQHMDlist->items()), blacklist);
+
+    messages.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
+    EXPECT_TRUE(flags().contains(QString::fromLatin1(c.flagAfter))) << flags().join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothButtons, BlacklistReadOnlyTest,
+                         testing::Values(Button{"Blacklist", false, "100=0"}, Button{"Whitelist", true, "203=1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
