@@ -13,6 +13,7 @@
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -52,13 +53,37 @@ protected:
         return out;
     }
     TBlacklistPage& page() { return *main->blacklistPage; }
-    // Ticks in both lists: the button's own and the other one.
-    void tickBoth()
+    // With ticks in both lists (the button's own and the other one), clicks the button while a
+    // cause stops it (clickStopped clicks inside the cause), checks that the one message it shows
+    // passes check and that the lists, their order, every tick and the database are as they were;
+    // then the same click, nothing ticked again, makes the card.
+    void stopsThenMakesTheCard(const Button& c, const std::function<void(QPushButton*)>& clickStopped,
+                               const std::function<void(const QString&)>& check)
     {
         open().mpc->setCurrentIndex(5);
-        clickRow(page().spSkinListViewKZQ, 0);
-        clickRows(page().KZQYZlist, {QStringLiteral("100")}, true);
-        clickRows(page().KZQHMDlist, {QStringLiteral("200"), QStringLiteral("203")});
+        TBlacklistPage& p = page();
+        clickRow(p.spSkinListViewKZQ, 0);
+        clickRows(p.KZQYZlist, {QStringLiteral("100")}, true);
+        clickRows(p.KZQHMDlist, {QStringLiteral("200"), QStringLiteral("203")});
+        QPushButton* button = c.whitelist ? p.spSkinButton41 : p.spSkinButton40;
+        const QStringList owners = listState(p.KZQYZlist->items());
+        const QStringList blacklist = listState(p.KZQHMDlist->items());
+        const QStringList before = flags();
+        clickStopped(button);
+        EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+        ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(u'\n').toStdString();
+        check(messages.texts()[0]);
+        EXPECT_TRUE(sim.received().empty());
+        EXPECT_EQ(flags(), before);
+        EXPECT_EQ(listState(p.KZQYZlist->items()), owners);
+        EXPECT_EQ(listState(p.KZQHMDlist->items()), blacklist);
+        EXPECT_EQ(main->ProgressBar1->value(), 0);
+
+        messages.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
+        EXPECT_TRUE(flags().contains(QString::fromLatin1(c.flagAfter))) << flags().join(u' ').toStdString();
+        EXPECT_EQ(blacklistCardNumbers(sim).contains(QStringLiteral("100")), !c.whitelist);
     }
 };
 
@@ -68,32 +93,15 @@ class BlacklistInUseTest : public BlacklistStopBase,
 TEST_P(BlacklistInUseTest, StopsBeforeTheReaderAndWorksOnceTheOtherProgramLetsGo)
 {
     const auto& [c, hold] = GetParam();
-    tickBoth();
-    TBlacklistPage& p = page();
-    QPushButton* button = c.whitelist ? p.spSkinButton41 : p.spSkinButton40;
-    const QStringList owners = listState(p.KZQYZlist->items());
-    const QStringList blacklist = listState(p.KZQHMDlist->items());
-    const QStringList before = flags();
-    {
-        OtherProgram other(db.path());
-        other.hold(hold);
-        QTest::mouseClick(button, Qt::LeftButton);
-        other.letGo();
-    }
-    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
-    EXPECT_EQ(messages.texts(), QStringList{Busy});
-    EXPECT_TRUE(sim.received().empty());
-    EXPECT_EQ(flags(), before);
-    EXPECT_EQ(listState(p.KZQYZlist->items()), owners);
-    EXPECT_EQ(listState(p.KZQHMDlist->items()), blacklist);
-    EXPECT_EQ(main->ProgressBar1->value(), 0);
-
-    // The ticks are still there: the same click, nothing ticked again.
-    messages.clear();
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
-    EXPECT_TRUE(flags().contains(QString::fromLatin1(c.flagAfter))) << flags().join(u' ').toStdString();
-    EXPECT_EQ(blacklistCardNumbers(sim).contains(QStringLiteral("100")), !c.whitelist);
+    stopsThenMakesTheCard(
+        c,
+        [&](QPushButton* button) {
+            OtherProgram other(db.path());
+            other.hold(hold);
+            QTest::mouseClick(button, Qt::LeftButton);
+            other.letGo();
+        },
+        [](const QString& text) { EXPECT_EQ(text, Busy); });
 }
 
 INSTANTIATE_TEST_SUITE_P(BothButtons, BlacklistInUseTest,
@@ -106,40 +114,26 @@ INSTANTIATE_TEST_SUITE_P(BothButtons, BlacklistInUseTest,
                                     holdName(std::get<1>(info.param));
                          });
 
-} // namespace
-
-// A database this program cannot write stops both buttons before the reader the same way, with the
-// lists and ticks left as they were.
+// A database this program cannot write stops both buttons the same way.
 class BlacklistReadOnlyTest : public BlacklistStopBase, public testing::WithParamInterface<Button> {};
 
-TEST_P(BlacklistReadOnlyTest, StopsBeforeTheReaderAndLeavesTheLists)
+TEST_P(BlacklistReadOnlyTest, StopsBeforeTheReaderAndWorksOnceItCanBeWritten)
 {
-    const Button& c = GetParam();
-    tickBoth();
-    TBlacklistPage& p = page();
-    QPushButton* button = c.whitelist ? p.spSkinButton41 : p.spSkinButton40;
-    const QStringList owners = listState(p.KZQYZlist->items());
-    const QStringList blacklist = listState(p.KZQHMDlist->items());
-    const QStringList before = flags();
-    {
-        Unwritable readOnly(db, Unwritable::Way::ReadOnlyOpen);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("数据库文件 CardDbase.mdb "))) << messages.texts()[0].toStdString();
-    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("不能写入，本次制卡已停止：没有写卡，也没有保存任何数据")));
-    EXPECT_TRUE(sim.received().empty());
-    EXPECT_EQ(flags(), before);
-    EXPECT_EQ(listState(p.KZQYZlist->items()), owners);
-    EXPECT_EQ(listState(p.KZQHMDlist->items()), blacklist);
-
-    messages.clear();
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
-    EXPECT_TRUE(flags().contains(QString::fromLatin1(c.flagAfter))) << flags().join(u' ').toStdString();
+    stopsThenMakesTheCard(
+        GetParam(),
+        [&](QPushButton* button) {
+            Unwritable readOnly(db, Unwritable::Way::ReadOnlyOpen);
+            QTest::mouseClick(button, Qt::LeftButton);
+        },
+        [](const QString& text) {
+            EXPECT_TRUE(text.startsWith(QStringLiteral("数据库文件 CardDbase.mdb "))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("不能写入，本次制卡已停止：没有写卡，也没有保存任何数据")))
+                << text.toStdString();
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(BothButtons, BlacklistReadOnlyTest,
                          testing::Values(Button{"Blacklist", false, "100=0"}, Button{"Whitelist", true, "203=1"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
