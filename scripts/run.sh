@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs, builds and starts Vantrel in run/ (or $VANTREL_HOME). Only the program, the database
-# tool and the simulated reader are built (the tests and benchmarks are built by scripts/test.sh).
-# A new community database is created first when none exists: the administrator account is named
-# by $VANTREL_ADMIN (default "admin") and its password asked for on the terminal.
+# tool, the simulated reader and the display check are built (the tests and benchmarks are built
+# by scripts/test.sh). The display is checked first: without one, or with a local one that has no
+# server, it stops at once; after the build vantrel-displaycheck asks the display whether it
+# answers (within a few seconds), before any password is asked for. A new community database is
+# created first when none exists: the administrator account is named by $VANTREL_ADMIN (default
+# "admin") and its password asked for on the terminal.
 set -euo pipefail
 # The program's windows need an X11 display (it has no Wayland plugin; a Wayland desktop provides
 # one through XWayland). Without one Qt aborts only after the build and the first password.
@@ -10,6 +13,26 @@ set -euo pipefail
 if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ]; then
   echo "scripts/run.sh: 需要 X11 显示：请在桌面的终端窗口中运行（DISPLAY 未设置；Wayland 桌面由 XWayland 提供 X11 显示）" >&2
   exit 1
+fi
+# A name as the one line shows it: a line break or an escape character in it is written escaped,
+# so that the line stays one line and the terminal shows what was set.
+shown() {
+  local text
+  printf -v text '%q' "$1"
+  printf '%s' "$text"
+}
+no_answer() {
+  echo "scripts/run.sh: X11 显示“$(shown "$DISPLAY")”没有应答：请在桌面的终端窗口中运行（Wayland 桌面由 XWayland 提供 X11 显示），程序未启动" >&2
+  exit 1
+}
+# A display of this machine (":N" or ":N.M") whose server socket is missing has no server: a wrong
+# number is told before minutes of building. A server listening only on the abstract socket of the
+# same name counts as there.
+if [ -z "${QT_QPA_PLATFORM:-}" ] && [[ "$DISPLAY" =~ ^:([0-9]+)(\.[0-9]+)?$ ]]; then
+  socket="/tmp/.X11-unix/X${BASH_REMATCH[1]}"
+  if [ ! -S "$socket" ] && ! grep -qs " @${socket}\$" /proc/net/unix; then
+    no_answer
+  fi
 fi
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/install-deps.sh"
@@ -19,11 +42,10 @@ cmake --build "$top/build" -j"$(nproc)" --target vantrel vantrel-newdb vantrel-r
 # before a password is asked for and before the program starts.
 if ! "$top/build/tools/vantrel-displaycheck" >/dev/null 2>&1; then
   if [ -n "${QT_QPA_PLATFORM:-}" ]; then
-    echo "scripts/run.sh: 无法打开显示平台“${QT_QPA_PLATFORM}”（QT_QPA_PLATFORM），程序未启动" >&2
-  else
-    echo "scripts/run.sh: X11 显示“${DISPLAY}”没有应答：请在桌面的终端窗口中运行（Wayland 桌面由 XWayland 提供 X11 显示），程序未启动" >&2
+    echo "scripts/run.sh: 无法打开显示平台“$(shown "$QT_QPA_PLATFORM")”（QT_QPA_PLATFORM），程序未启动" >&2
+    exit 1
   fi
-  exit 1
+  no_answer
 fi
 home="${VANTREL_HOME:-$top/run}"
 mkdir -p "$home"

@@ -14,10 +14,14 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -379,16 +383,54 @@ TEST(NewDatabaseTool, OnATerminalItAsksInChineseAndRefusesAnEmptyPasswordAtOnce)
     }
 }
 
+// A TCP port of this machine that accepts connections and never answers, as a hung X server or a
+// stale forwarded display does: the kernel completes every connection on the listening socket.
+class SilentDisplay {
+public:
+    SilentDisplay()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (int number = 4000; m_fd >= 0 && number < 4100; ++number) {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(std::uint16_t(6000 + number));
+            if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_fd, 8) == 0) {
+                m_display = QStringLiteral("127.0.0.1:%1").arg(number);
+                return;
+            }
+        }
+    }
+    ~SilentDisplay()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SilentDisplay(const SilentDisplay&) = delete;
+    SilentDisplay& operator=(const SilentDisplay&) = delete;
+    // DISPLAY naming it; empty when no port could be had.
+    QString display() const { return m_display; }
+
+private:
+    int m_fd = -1;
+    QString m_display;
+};
+
 // scripts/run.sh stops with one line and status 1 when there is no X11 display to show the
-// windows on: at once when none is named (before it installs or builds), and after the build when
-// the named one does not answer, before the database tool asks for a password or the program
-// starts. It runs here from a copy whose package installer, cmake, database tool and program only
-// note that they were reached; the display is asked by the real vantrel-displaycheck.
+// windows on: at once when none is named or a display of this machine has no server socket
+// (before it installs or builds), and after the build when the named one does not answer, or not
+// within a few seconds, before the database tool asks for a password or the program starts. It
+// runs here from a copy whose package installer, cmake, database tool and program only note that
+// they were reached; the display is asked by the real vantrel-displaycheck.
 TEST(RunScript, WithoutAnAnsweringDisplayItStopsBeforeAPasswordIsAsked)
 {
     // A display number no server answers on this machine.
     const QString deadDisplay = QStringLiteral(":4093");
     ASSERT_FALSE(QFile::exists(QStringLiteral("/tmp/.X11-unix/X4093")));
+    const SilentDisplay silent;
+    ASSERT_FALSE(silent.display().isEmpty());
+    // A name holding a line break and an escape sequence: the line shows them escaped.
+    const QString oddDisplay = QStringLiteral(":4093\n\x1b[31m");
 
     QTemporaryDir top;
     const QString called = top.filePath(QStringLiteral("called"));
@@ -419,7 +461,10 @@ TEST(RunScript, WithoutAnAnsweringDisplayItStopsBeforeAPasswordIsAsked)
         {"no display", {}, RefusedAtOnce, {"需要 X11 显示", "DISPLAY", "XWayland"}},
         {"empty DISPLAY", {"DISPLAY="}, RefusedAtOnce, {"需要 X11 显示", "DISPLAY"}},
         {"Wayland alone", {"WAYLAND_DISPLAY=wayland-0"}, RefusedAtOnce, {"需要 X11 显示", "XWayland"}},
-        {"a display nobody answers", {"DISPLAY=" + deadDisplay}, RefusedAfterBuild, {deadDisplay, "没有应答", "XWayland"}},
+        {"a display of this machine without a server", {"DISPLAY=" + deadDisplay}, RefusedAtOnce, {deadDisplay, "没有应答", "XWayland"}},
+        {"a screen of that display", {"DISPLAY=" + deadDisplay + ".1"}, RefusedAtOnce, {deadDisplay + ".1", "没有应答"}},
+        {"a display that never answers", {"DISPLAY=" + silent.display()}, RefusedAfterBuild, {silent.display(), "没有应答"}},
+        {"a name with control characters", {"DISPLAY=" + oddDisplay}, RefusedAfterBuild, {"$':4093\\n\\E[31m'", "没有应答"}},
         {"a platform that is not there", {"QT_QPA_PLATFORM=nosuchplatform"}, RefusedAfterBuild, {"nosuchplatform"}},
         {"a chosen platform", {"QT_QPA_PLATFORM=offscreen"}, Started, {}},
     };
@@ -448,6 +493,7 @@ TEST(RunScript, WithoutAnAnsweringDisplayItStopsBeforeAPasswordIsAsked)
         EXPECT_EQ(errors.count(u'\n'), 1) << c.what << ": " << errors.toStdString();
         for (const QString& s : c.said)
             EXPECT_TRUE(errors.contains(s)) << c.what << ": " << errors.toStdString();
+        EXPECT_FALSE(errors.contains(QChar(0x1b))) << c.what;
         EXPECT_EQ(reached.contains("install-deps.sh"), c.outcome == RefusedAfterBuild) << c.what;
         EXPECT_FALSE(reached.contains("vantrel-newdb")) << c.what;
         EXPECT_FALSE(reached.contains("build/vantrel")) << c.what;
