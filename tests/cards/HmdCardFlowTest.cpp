@@ -274,7 +274,9 @@ TEST_F(HmdCardFlowTest, NumbersOutsideTheRangeAreRefusedBeforeThePortOpens)
     };
     for (const char* number : {"65535", "65536", "-1", "abc", ""}) {
         owner(number, "1", "A");
-        for (const auto& [name, flow] : flows) {
+        for (const auto& entry : flows) {
+            const char* const name = entry.first;
+            const Flow& flow = entry.second;
             SCOPED_TRACE(std::string(name) + " / " + number);
             expectRefused([&] { flow(number); }, blacklistRangeRefusal(QString::fromLatin1(number)));
             EXPECT_EQ(flag(number), "1");

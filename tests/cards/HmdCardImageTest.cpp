@@ -92,7 +92,9 @@ TEST(HmdCardImage, EveryRefusalNamesTheRangeTheCardTakes)
         {"staff CPU", [](const QStringList& n, TCinfo& i) { MakeWyHmdCardDataEx(settings(), n, i); }},
     };
     const char* const refused[] = {"-1", "65535", "65536", "abc", "", "065535", "99999999999", "+65535"};
-    for (const auto& [kind, build] : builders) {
+    for (const auto& builder : builders) {
+        const char* const kind = builder.first;
+        const Build& build = builder.second;
         for (const char* number : refused) {
             SCOPED_TRACE(std::string(kind) + " / " + number);
             TCinfo image;

@@ -293,9 +293,11 @@ TEST_F(MainWindow, EveryLineEditTakesOneLineOfWhatIsPastedOrCommitted)
             edit->clear();
             const QString empty = edit->text();
             put();
-            EXPECT_NE(edit->text(), empty) << way << ": nothing taken";
-            EXPECT_FALSE(std::any_of(edit->text().cbegin(), edit->text().cend(), isControl))
-                << way << ": " << edit->text().toStdString();
+            // One copy of the text: two calls of text() are two strings, and iterators of two
+            // strings make no range.
+            const QString taken = edit->text();
+            EXPECT_NE(taken, empty) << way << ": nothing taken";
+            EXPECT_FALSE(std::any_of(taken.cbegin(), taken.cend(), isControl)) << way << ": " << taken.toStdString();
         };
         check("pasted", [edit] { edit->paste(); });
         check("committed", [edit, &text] {
