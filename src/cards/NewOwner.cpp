@@ -72,6 +72,10 @@ CardNoCheck checkNewCardNo(const QString& text)
     const int value = text.toInt();
     if (ownerCardNoTaken(value))
         return CardNoCheck::Taken;
+    // An empty blacklist card reads as card number 0 in every place: an owner card numbered 0
+    // would be blacklisted by every card that lists all of an elevator's owners.
+    if (value == 0)
+        return CardNoCheck::Invalid;
     if (value >= CardNoLimit)
         return CardNoCheck::TooLarge;
     return CardNoCheck::Ok;

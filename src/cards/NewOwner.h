@@ -19,8 +19,8 @@ inline constexpr int CardNoLimit = 65000;
 
 enum class CardNoCheck { Ok, Empty, Taken, Invalid, TooLarge };
 
-// Checks a typed owner card number in this order: empty, taken (by value: "007" is taken when
-// "7" exists), the hint or anything but digits, 65000 or more.
+// Checks a typed owner card number in this order: empty, the hint or anything but digits, taken
+// (by value: "007" is taken when "7" exists), 0 (refused as not a valid number), 65000 or more.
 CardNoCheck checkNewCardNo(const QString& text);
 
 // The warning text of a failed check (empty for Ok).

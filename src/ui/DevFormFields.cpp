@@ -2,6 +2,7 @@
 #include "DevFormFields.h"
 
 #include "Conversions.h"
+#include "UnreadableFields.h"
 #include "Widgets.h"
 
 #include <QDialog>
@@ -19,11 +20,14 @@
 namespace {
 
 const char* const TypingMax = "typingMax";
+const char* const Design = "design";
+const char* const Label = "label";
 
 QSpinBox* spin(const char* objectName, int max, int design)
 {
     auto* box = named(new QSpinBox, objectName);
     box->setProperty(TypingMax, max);
+    box->setProperty(Design, design);
     box->setRange(1, max);
     box->setSingleStep(1);
     box->setValue(design);
@@ -60,10 +64,14 @@ DevFormFields::DevFormFields(QDialog& dialog, const QString& kzqtimeLabel, bool 
 
     auto* times = named(new QGroupBox(QStringLiteral("响应时间设置")), "spSkinExPanel1");
     auto* timeForm = new QFormLayout(times);
-    timeForm->addRow(QStringLiteral("授权楼层开放时间"), seconds(sxtime));
-    timeForm->addRow(QStringLiteral("自动选层按下时间"), seconds(dxtime));
-    timeForm->addRow(kzqtimeLabel, seconds(kzqtime));
-    timeForm->addRow(QStringLiteral("访客联动等待时间"), seconds(fkldtime));
+    const std::pair<QSpinBox*, QString> timeRows[] = {{sxtime, QStringLiteral("授权楼层开放时间")},
+                                                      {dxtime, QStringLiteral("自动选层按下时间")},
+                                                      {kzqtime, kzqtimeLabel},
+                                                      {fkldtime, QStringLiteral("访客联动等待时间")}};
+    for (const auto& [box, label] : timeRows) {
+        box->setProperty(Label, label);
+        timeForm->addRow(label, seconds(box));
+    }
 
     auto* floors = named(new QGroupBox(QStringLiteral("楼层信息")), "spSkinGroupBox1");
     auto* floorForm = new QFormLayout(floors);
@@ -97,17 +105,23 @@ TDeviceinfo DevFormFields::values() const
     return d;
 }
 
-void DevFormFields::show(const TDeviceinfo& d)
+void DevFormFields::show(const TDeviceinfo& d, UnreadableFields& unreadable)
 {
     devNo->setText(d.conno);
     devname->setText(d.ConName);
-    // A time that is not a number (a row from elsewhere) shows as the box's lowest value. A stored
-    // number outside what may be typed widens the box for this showing, so that it is shown and
-    // saved as stored instead of being clamped.
+    // A stored number outside what may be typed widens the box for this showing, so that it is
+    // shown and saved as stored instead of being clamped. A time that is not a number (a row from
+    // elsewhere) is left unset, offering the box's design value.
     for (auto [box, text] : {std::pair{sxtime, d.Con_sxtime}, std::pair{dxtime, d.Con_dxtime},
                              std::pair{kzqtime, d.Con_kzqtime}, std::pair{fkldtime, d.Con_fkldtime}}) {
-        const int value = strToIntDef(text, 1);
-        box->setRange(std::min(1, value), std::max(box->property(TypingMax).toInt(), value));
+        const int typingMax = box->property(TypingMax).toInt();
+        int value = 0;
+        if (!tryStrToInt(text, value)) {
+            box->setRange(1, typingMax);
+            unreadable.leaveUnset(box, box->property(Label).toString(), text, box->property(Design).toInt());
+            continue;
+        }
+        box->setRange(std::min(1, value), std::max(typingMax, value));
         box->setValue(value);
     }
     spSkinEdit1->setText(d.dixia);

@@ -10,6 +10,7 @@ class QDialog;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class UnreadableFields;
 
 struct DevFormFields {
     // Builds the controls into dialog; kzqtimeLabel differs between the dialogs, and marked puts
@@ -17,7 +18,8 @@ struct DevFormFields {
     DevFormFields(QDialog& dialog, const QString& kzqtimeLabel, bool marked);
 
     TDeviceinfo values() const;
-    void show(const TDeviceinfo& values);
+    // Shows the stored values; a time that is not a number is left unset in unreadable.
+    void show(const TDeviceinfo& values, UnreadableFields& unreadable);
 
     QLineEdit* devNo;
     QLineEdit* devname;

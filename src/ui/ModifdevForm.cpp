@@ -11,7 +11,7 @@
 #include <QShowEvent>
 
 TModifdevForm::TModifdevForm(TMainForm& main, QWidget* parent)
-    : QDialog(parent), fields(*this, QStringLiteral("主继电器导通时间"), false), m_main(main)
+    : QDialog(parent), fields(*this, QStringLiteral("主继电器导通时间"), false), m_main(main), m_unreadable(this)
 {
     setObjectName(QStringLiteral("ModifdevForm"));
     setWindowTitle(QStringLiteral("修改电梯信息"));
@@ -32,13 +32,17 @@ void TModifdevForm::showEvent(QShowEvent* event)
 void TModifdevForm::FormShow()
 {
     m_rowId = m_main.elevatorPage->selectedRowId();
+    m_unreadable.reset();
     // Without the row the controls keep what they showed.
     if (const auto values = ShowDevInfoForModify(m_rowId))
-        fields.show(*values);
+        fields.show(*values, m_unreadable);
+    m_unreadable.announce(m_main.spsm1);
 }
 
 void TModifdevForm::spSkinSpeedButton1Click()
 {
+    if (m_unreadable.refuseUnset(m_main.spsm1))
+        return;
     TDeviceinfo values = fields.values();
     if (const auto refused = checkDeviceInput(values)) {
         m_main.spsm1.MessageDlg(*refused, MsgType::Warning, mbOK);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DevFormFields.h"
+#include "UnreadableFields.h"
 
 #include <QDialog>
 
@@ -25,4 +26,5 @@ protected:
 private:
     TMainForm& m_main;
     qint64 m_rowId = -1; // the row shown
+    UnreadableFields m_unreadable; // the times of that row the boxes cannot show
 };

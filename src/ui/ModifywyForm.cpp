@@ -28,6 +28,7 @@ void TModifywyForm::FormShow()
     wyicno->clear();
     setDateText(QString());
     clearFields();
+    m_unreadable.reset();
     m_rowId = -1;
     // Exactly the row the caller chose: rows written elsewhere may share a card number.
     const auto row = m_editRowId >= 0 ? DM4->wuyeADO.findByRowId(m_editRowId) : std::nullopt;
@@ -37,6 +38,7 @@ void TModifywyForm::FormShow()
     if (row->value(u"注销状态") == u"1")
         showInfo(QStringLiteral("物业信息已注销!"));
     readFields(*row);
+    m_unreadable.announce(m_main.spsm1);
 }
 
 void TModifywyForm::spSkinSpeedButton1Click() { save(false); }

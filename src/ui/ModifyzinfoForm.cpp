@@ -56,7 +56,8 @@ TModifyzinfoForm::TModifyzinfoForm(TMainForm& main, QWidget* parent)
       devpassctr(tickedGroup("devpassctr", QStringLiteral("密码乘梯"))), spSkinEditpass(namedEdit("spSkinEditpass")),
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("保存"))),
       spSkinButton3(namedButton("spSkinButton3", QStringLiteral("写卡"))),
-      spSkinButton2(namedButton("spSkinButton2", QStringLiteral("取消"))), m_main(main), m_host(main)
+      spSkinButton2(namedButton("spSkinButton2", QStringLiteral("取消"))), m_main(main), m_host(main),
+      m_unreadable(this)
 {
     setObjectName(QStringLiteral("ModifyzinfoForm"));
     setWindowTitle(QStringLiteral("修改用户信息"));
@@ -141,11 +142,13 @@ void TModifyzinfoForm::FormShow()
     // Everything is loaded or emptied, so nothing of the owner edited before can be saved into
     // this one; without a row the fields are empty and saving is refused.
     m_rowId = -1;
+    m_unreadable.reset();
     const EditedOwner owner = LoadOwnerForEdit(EditCardNo, EditRowId);
     showOwner(owner.fields);
     lsdev = owner.lifts;
     ElevatorSlotList::fill(*kzqListView, lsdev);
     m_rowId = owner.rowId;
+    m_unreadable.announce(m_main.spsm1);
 }
 
 void TModifyzinfoForm::showOwner(const NewOwner& o)
@@ -157,12 +160,26 @@ void TModifyzinfoForm::showOwner(const NewOwner& o)
     csxz->setChecked(o.countLimit);
     yxcount->setText(o.count);
     yxqxz->setChecked(o.dateLimit);
-    const auto date = RegionalFormat::parseShortDate(o.date);
-    yxdate->setDate(date ? *date : Clock::current().now().date());
+    // A limit that is off comes with the defaults, which always read; a stored one the edits cannot
+    // show is named when the dialog opens and left unset, never replaced by a value of our own.
+    const QDate today = Clock::current().now().date();
+    if (const auto date = RegionalFormat::parseShortDate(o.date))
+        yxdate->setDate(*date);
+    else
+        m_unreadable.leaveUnset(yxdate, QStringLiteral("有效期至"), o.date, today);
     weekGB->setChecked(o.weekLimit);
-    for (const auto& [edit, text] : {std::pair{Yzstime, o.startTime}, std::pair{Yzetime, o.endTime}})
-        if (const auto time = RegionalFormat::parseLongTime(text))
-            edit->setTime(*time);
+    const struct {
+        QTimeEdit* edit;
+        const char* field;
+        const QString& stored;
+        QTime offered;
+    } times[] = {{Yzstime, "起始时间", o.startTime, QTime(1, 0)}, {Yzetime, "截止时间", o.endTime, QTime(23, 59, 59)}};
+    for (const auto& t : times) {
+        if (const auto time = RegionalFormat::parseLongTime(t.stored))
+            t.edit->setTime(*time);
+        else
+            m_unreadable.leaveUnset(t.edit, QString::fromUtf8(t.field), t.stored, t.offered);
+    }
     for (int i = 0; i < 7; ++i)
         Yzweek->item(i)->setCheckState(o.days[size_t(i)] ? Qt::Checked : Qt::Unchecked);
     Yzbzinfo->setPlainText(o.memo);
@@ -237,6 +254,8 @@ bool TModifyzinfoForm::SaveM(bool forCard)
         m_main.spsm1.MessageDlg(QStringLiteral("未找到此用户信息，无法保存!"), Hint, MsgType::Information, mbOK);
         return false;
     }
+    if (m_unreadable.refuseUnset(m_main.spsm1))
+        return false;
     const NewOwner owner = shownOwner();
     if (const auto refusal = checkOwnerLimits(owner)) {
         m_main.spsm1.MessageDlg(*refusal, QStringLiteral("警告"), MsgType::Warning, mbOK);

@@ -8,6 +8,7 @@
 #include "MainCardHost.h"
 #include "NewOwner.h"
 #include "OwnerDialogSupport.h"
+#include "UnreadableFields.h"
 
 #include <QDialog>
 
@@ -84,4 +85,5 @@ private:
     TMainForm& m_main;
     MainCardHost m_host;
     qint64 m_rowId = -1; // the owner row loaded at the last showing
+    UnreadableFields m_unreadable; // the limits of that row the fields cannot show
 };

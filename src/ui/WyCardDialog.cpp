@@ -50,7 +50,7 @@ TWyCardDialog::TWyCardDialog(TMainForm& main, const char* objectName, const QStr
           speedButton("spSkinSpeedButton3", QStringLiteral("写卡"), "media-floppy", QStyle::SP_DriveFDIcon)),
       spSkinSpeedButton2(speedButton("spSkinSpeedButton2", QStringLiteral("取消"), "dialog-cancel",
                                      QStyle::SP_DialogCancelButton)),
-      m_main(main), m_host(main)
+      m_main(main), m_host(main), m_unreadable(this)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
@@ -141,7 +141,10 @@ void TWyCardDialog::readFields(const Record& row)
     wyTel->setText(row.value(u"持卡人电话"));
     wyAddress->setText(row.value(u"所属部门"));
     const QString until = row.value(u"有效期至");
-    setDateText(until);
+    const bool readable = until.isEmpty() || RegionalFormat::parseShortDate(until);
+    if (!readable)
+        m_unreadable.note(QStringLiteral("有效期至"), until);
+    setDateText(readable ? until : QString());
     dateGroup->setChecked(!until.isEmpty());
     wybzinfo->setPlainText(row.value(u"备注"));
 }
@@ -152,8 +155,8 @@ void TWyCardDialog::setDateText(const QString& text)
     spSkinDateEdit1->setText(text);
     if (text.isEmpty() || spSkinDateEdit1->displayText() == text)
         return;
-    // The mask would show another text than the one stored (a one-digit month, other separators,
-    // a longer text): it is shown whole without the mask, and 保存 keeps or refuses it as it is.
+    // The mask would show another text than the one stored (a one-digit month or day): it is
+    // shown whole without the mask, and 保存 keeps it as it is.
     spSkinDateEdit1->setInputMask(QString());
     spSkinDateEdit1->setText(text);
 }

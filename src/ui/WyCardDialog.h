@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MainCardHost.h"
+#include "UnreadableFields.h"
 
 #include <QDialog>
 #include <optional>
@@ -41,9 +42,10 @@ protected:
     std::optional<QString> validUntil();
     // Copies the fields (except 卡号 and 注销状态) into row.
     void writeFields(Record& row, const QString& validUntil) const;
-    // Fills the fields from row.
+    // Fills the fields from row. A 有效期至 that is not a date is noted in m_unreadable and not
+    // shown: the group is ticked and the date edit empty.
     void readFields(const Record& row);
-    // Puts text into the date edit under its mask; a text the mask would change (written
+    // Puts text into the date edit under its mask; a date the mask would show otherwise (written
     // elsewhere) is shown as it is, without the mask, until the next text is put there.
     void setDateText(const QString& text);
     void showInfo(const QString& text);
@@ -53,4 +55,5 @@ protected:
 
     TMainForm& m_main;
     MainCardHost m_host;
+    UnreadableFields m_unreadable;
 };

@@ -36,7 +36,8 @@ TEST_F(NewOwnerTest, CardNumbersAreCheckedInOrderAndComparedByValue)
         const char* text;
         CardNoCheck expected;
     } cases[] = {
-        {"", CardNoCheck::Empty},         {"0", CardNoCheck::Ok},           {"64999", CardNoCheck::Ok},
+        {"", CardNoCheck::Empty},         {"0", CardNoCheck::Invalid},      {"00000", CardNoCheck::Invalid},
+        {"1", CardNoCheck::Ok},           {"64999", CardNoCheck::Ok},
         {"65000", CardNoCheck::TooLarge}, {"99999", CardNoCheck::TooLarge}, {"1-65000", CardNoCheck::Invalid},
         {"12a", CardNoCheck::Invalid},    {" 8", CardNoCheck::Invalid},     {"7", CardNoCheck::Taken},
         {"007", CardNoCheck::Taken},      {"12", CardNoCheck::Taken},       {"65001", CardNoCheck::Taken},

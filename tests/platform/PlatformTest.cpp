@@ -1,6 +1,7 @@
-// Conversions, regional formats, the handler guard, password hashing and the compact list row.
+// Conversions, regional formats, escaped texts, the handler guard, password hashing and the compact list row.
 #include "Conversions.h"
 #include "ErrorGuard.h"
+#include "EscapedText.h"
 #include "LocalConfig.h"
 #include "PasswordHash.h"
 #include "RegionalFormat.h"
@@ -105,6 +106,28 @@ TEST(RegionalFormat, RefusesTextsThatAreNotExactlyADateOrATime)
         SCOPED_TRACE(text);
         EXPECT_FALSE(RegionalFormat::parseLongTime(QString::fromLatin1(text)));
     }
+}
+
+// What shows nothing in a message is written as an escape; what shows itself stays.
+TEST(EscapedText, ShowsEveryCharacterAStoredTextHolds)
+{
+    const struct {
+        QString text;
+        const char* shown;
+    } cases[] = {
+        {"08:00:00", "08:00:00"},
+        {"8点", "8点"},
+        {"08:00:00\n", "08:00:00\\n"},
+        {"2030/12/31\r\n", "2030/12/31\\r\\n"},
+        {"\t1 2", "\\t1 2"},
+        {QString(QChar(0)) + "1\x1b\x7f" + QChar(0x85), "\\x001\\x1B\\x7F\\x85"},
+        {QString(QChar(0x200B)) + "5" + QChar(0x2028) + QChar(0xFEFF), "\\u200B5\\u2028\\uFEFF"},
+        {"a\\n", "a\\\\n"}, // a backslash and an n stored as text
+        {QString(QChar(0xD800)) + "x" + QString::fromUcs4(U"\U0001F600"), "\\uD800x\U0001F600"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(escapedText(c.text), QString::fromUtf8(c.shown)) << c.shown;
 }
 
 TEST(Clock, FixedClockIsInstalledAndRemoved)

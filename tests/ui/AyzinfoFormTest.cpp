@@ -112,7 +112,9 @@ TEST_F(AyzinfoFormTest, NextPageChecksInOrder)
     } cases[] = {
         {"", true, false, "星期选项请至少勾选一天!"},
         {"", false, false, "用户卡号不能为空，请重新填写!"},
-        {"0", false, false, ""},
+        {"0", false, false, "请输入一个有效卡号!"}, // every place of an empty blacklist card reads 0
+        {"00000", false, false, "请输入一个有效卡号!"},
+        {"1", false, false, ""},
         {"64999", false, false, ""},
         {"65000", false, false, "输入的用户卡号已存在，请重新填写!"}, // taken comes before the range
         {"65001", false, false, "输入的卡号已超出最大值!"},
@@ -140,6 +142,33 @@ TEST_F(AyzinfoFormTest, NextPageChecksInOrder)
         }
     }
     EXPECT_EQ(DM4->yuserADO.recordCount(), 2);
+}
+
+// Every place of an empty blacklist card reads as card number 0, so an owner card numbered 0
+// would be blacklisted by every card listing all of an elevator's owners: 0 typed, with or without
+// zeros in front, is refused on 下一页 and the number typed over it goes on.
+TEST_F(AyzinfoFormTest, CardNumberZeroIsRefusedAndTheNumberTypedOverItGoesOn)
+{
+    open();
+    addOwnerVia([&](TAyzinfoForm& w) {
+        for (const char* typed : {"0", "00000"}) {
+            messages.clear();
+            QTest::mouseClick(w.Yzicno, Qt::LeftButton);
+            QTest::keyClick(w.Yzicno, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w.Yzicno, QString::fromLatin1(typed));
+            QTest::mouseClick(w.spSkinButton2, Qt::LeftButton);
+            EXPECT_EQ(w.PControl3->currentIndex(), 0) << typed;
+            EXPECT_EQ(messages.texts(), QStringList{"请输入一个有效卡号!"}) << typed;
+        }
+        QTest::keyClick(w.Yzicno, Qt::Key_Backspace);
+        QTest::keyClicks(w.Yzicno, QStringLiteral("9"));
+        QTest::mouseClick(w.spSkinButton2, Qt::LeftButton);
+        ASSERT_EQ(w.PControl3->currentIndex(), 1);
+        messages.clear();
+        QTest::mouseClick(w.spSkinButton5, Qt::LeftButton); // 保存
+        EXPECT_EQ(messages.texts(), QStringList{"保存用户信息成功!"});
+    });
+    EXPECT_EQ(DM4->yuserADO.findFirst()->value(u"卡号"), QStringLiteral("9"));
 }
 
 TEST_F(AyzinfoFormTest, OnlyDigitsGetIntoTheNumberAndThePressClearsTheHint)

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 namespace {
 
@@ -36,6 +37,32 @@ protected:
         page().devseacbb->setCurrentIndex(criterion);
         page().devseacon->setText(text);
         page().spSkinButton14->click();
+    }
+    // Gives every elevator row what addElevator leaves out, as the add dialog stores it: the four
+    // times and the public floor.
+    static void completeElevators(const QStringList& times = {"5", "1", "5", "120"})
+    {
+        for (Record row : DM4->devADO.findAll()) {
+            for (int i = 0; i < TimeColumns.size(); ++i)
+                row.setValue(TimeColumns[i], times[i]);
+            row.setValue(u"公共楼层", QStringLiteral("1"));
+            DM4->devADO.post(row);
+        }
+    }
+    static inline const QStringList TimeColumns = {"sxtime", "dxtime", "kzqtime", "fkldtime"};
+    QStringList storedTimes(const QString& name)
+    {
+        QStringList times;
+        const auto row = DM4->devADO.findFirst({{QStringLiteral("ControlName"), name}});
+        for (const QString& c : TimeColumns)
+            times << row->value(c);
+        return times;
+    }
+    // The dialog in front, so that a click moves the keyboard focus as it does for the operator.
+    static void activate(QDialog& d)
+    {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     }
     static void fill(DevFormFields& f, const QString& no, const QString& name,
                      const QStringList& floors = {"4", "56", "1"})
@@ -175,6 +202,7 @@ TEST_F(ElevatorPageTest, ModifyWritesTheSelectedRowOnly)
 {
     addElevator("A梯", "1", QStringLiteral("20"), QStringLiteral("2"));
     addElevator("B梯", "2", QStringLiteral("30"), QStringLiteral("1"));
+    completeElevators();
     open();
     page().spSkinButton23->click();
     EXPECT_EQ(messages.texts(), QStringList{"请选择一部电梯"});
@@ -248,6 +276,7 @@ TEST_F(ElevatorPageTest, ModifyKeepsStoredValuesBeyondTheTypingLimits)
 {
     const QString name = QStringLiteral("梯").repeated(63);
     addElevator(name, QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("2"));
+    completeElevators();
     DM4->devADO.editFirst([](Record& r) { r.setValue(u"sxtime", QStringLiteral("300")); });
     addOwner({{"卡号", "5"}, {"kzqname1", name}});
     open();
@@ -267,6 +296,73 @@ TEST_F(ElevatorPageTest, ModifyKeepsStoredValuesBeyondTheTypingLimits)
     EXPECT_EQ(row->value(u"sxtime"), QStringLiteral("300"));
     EXPECT_EQ(DM4->devADO.recordCount(), 1);
     EXPECT_EQ(shown(), QStringList{name});
+}
+
+// Times that are not numbers (rows written elsewhere) are named when the dialog opens and left
+// unset; 保存 names them until the operator sets each, and the dialog shown next for another
+// elevator has nothing of them.
+TEST_F(ElevatorPageTest, ModifyNamesTimesItCannotShowAndSavesOnlyOnceTheyAreSet)
+{
+    addElevator("A梯", "1", QStringLiteral("20"), QStringLiteral("2"));
+    addElevator("B梯", "2", QStringLiteral("30"), QStringLiteral("1"));
+    completeElevators({"7", "2", "9", "100"});
+    DM4->devADO.editFirst([](Record& r) {
+        r.setValue(u"kzqtime", QStringLiteral("5\n"));
+        r.setValue(u"fkldtime", QStringLiteral("十秒"));
+    });
+    open();
+    select(QStringLiteral("A梯"));
+    session<TModifdevForm>([&](TModifdevForm& d) {
+        ASSERT_EQ(messages.texts(),
+                  QStringList{"以下存储的内容无法识别，请重新设置：\n主继电器导通时间“5\\n”\n访客联动等待时间“十秒”"});
+        EXPECT_EQ(messages.last().caption, QStringLiteral("警告"));
+        EXPECT_EQ(messages.last().type, MsgType::Warning);
+        EXPECT_EQ(d.fields.sxtime->text(), QStringLiteral("7"));
+        EXPECT_EQ(d.fields.kzqtime->text(), QStringLiteral("未设置"));
+        EXPECT_EQ(d.fields.fkldtime->text(), QStringLiteral("未设置"));
+        activate(d);
+
+        // Turning to a box offers its usual value; leaving it unchanged leaves it unset.
+        messages.clear();
+        QTest::mouseClick(d.fields.kzqtime, Qt::LeftButton);
+        EXPECT_EQ(d.fields.kzqtime->text(), QStringLiteral("5"));
+        QTest::mouseClick(d.fields.spSkinSpeedButton1, Qt::LeftButton);
+        EXPECT_EQ(d.fields.kzqtime->text(), QStringLiteral("未设置"));
+        EXPECT_EQ(messages.texts(), QStringList{"主继电器导通时间、访客联动等待时间尚未设置，请设置后再保存!"});
+        EXPECT_TRUE(d.isVisible());
+
+        // A step sets one, typing the other.
+        messages.clear();
+        QTest::mouseClick(d.fields.kzqtime, Qt::LeftButton);
+        QTest::keyClick(d.fields.kzqtime, Qt::Key_Up);
+        QTest::mouseClick(d.fields.spSkinSpeedButton1, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), QStringList{"访客联动等待时间尚未设置，请设置后再保存!"});
+        messages.clear();
+        QTest::mouseClick(d.fields.fkldtime, Qt::LeftButton);
+        QTest::keyClick(d.fields.fkldtime, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.fields.fkldtime, QStringLiteral("90"));
+        QTest::mouseClick(d.fields.spSkinSpeedButton1, Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+    });
+    page().spSkinButton23->click();
+    EXPECT_EQ(messages.texts(), QStringList{"修改设备信息成功!"});
+    EXPECT_EQ(storedTimes(QStringLiteral("A梯")), (QStringList{"7", "2", "6", "90"}));
+
+    // Left unset and cancelled, then another elevator: shown and saved as it is stored.
+    DM4->devADO.editFirst([](Record& r) { r.setValue(u"sxtime", QString()); });
+    session<TModifdevForm>([](TModifdevForm& d) { EXPECT_EQ(d.fields.sxtime->text(), QStringLiteral("未设置")); });
+    messages.clear();
+    page().spSkinButton23->click();
+    EXPECT_EQ(messages.texts(), QStringList{"以下存储的内容无法识别，请重新设置：\n授权楼层开放时间“”"});
+    select(QStringLiteral("B梯"));
+    session<TModifdevForm>([&](TModifdevForm& d) {
+        EXPECT_EQ(d.fields.sxtime->text(), QStringLiteral("7"));
+        QTest::mouseClick(d.fields.spSkinSpeedButton1, Qt::LeftButton);
+    });
+    messages.clear();
+    page().spSkinButton23->click();
+    EXPECT_EQ(messages.texts(), QStringList{"修改设备信息成功!"});
+    EXPECT_EQ(storedTimes(QStringLiteral("B梯")), (QStringList{"7", "2", "9", "100"}));
 }
 
 } // namespace

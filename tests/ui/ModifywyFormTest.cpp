@@ -254,7 +254,7 @@ TEST_F(ModifywyFormTest, ACardReadBackOpensTheRowItsNumberNames)
     EXPECT_TRUE(messages.errors().isEmpty());
 }
 
-TEST_F(ModifywyFormTest, DateIsTypedAsDigitsAndStoredValuesShowWhole)
+TEST_F(ModifywyFormTest, DateIsTypedAsDigitsAndAStoredTextThatIsNoDateIsNamed)
 {
     addWyCard({{"卡号", "65001"}});
     addWyCard({{"卡号", "65002"}, {"有效期至", "2030/1/1"}});   // a date, written elsewhere
@@ -277,33 +277,47 @@ TEST_F(ModifywyFormTest, DateIsTypedAsDigitsAndStoredValuesShowWhole)
     EXPECT_EQ(messages.texts(), QStringList{"修改物业卡信息成功!"});
     EXPECT_EQ(wyRow(QStringLiteral("65001"))->value(u"有效期至"), QStringLiteral("2030/12/31"));
 
-    // A stored text the mask would change is shown and kept as it is: saved unchanged when it is a
-    // date, refused like a typed one when it is not.
+    // A stored date the mask would show otherwise is shown and kept as it is.
+    messages.clear();
+    withDialog(QStringLiteral("65002"), [](TModifywyForm& f) {
+        EXPECT_EQ(f.spSkinDateEdit1->displayText(), QStringLiteral("2030/1/1"));
+        f.spSkinSpeedButton1->click();
+    });
+    EXPECT_EQ(messages.texts(), QStringList{"修改物业卡信息成功!"});
+    EXPECT_EQ(wyRow(QStringLiteral("65002"))->value(u"有效期至"), QStringLiteral("2030/1/1"));
+
+    // A stored text that is no date is named when the dialog opens and not shown: the limit stays
+    // ticked with an empty date, which 保存 refuses until a date is typed.
     const struct {
         int row;
         const char* stored;
-        const char* message;
-    } odd[] = {{1, "2030/1/1", "修改物业卡信息成功!"},
-               {2, "2030-12-31", "请输入有效的截止日期!"},
-               {3, "2030/12/31\n", "请输入有效的截止日期!"}};
+        const char* named;
+    } odd[] = {{2, "2030-12-31", "2030-12-31"}, {3, "2030/12/31\n", "2030/12/31\\n"}};
     for (const auto& c : odd) {
+        SCOPED_TRACE(c.named);
         messages.clear();
         clickRow(c.row);
+        const qint64 rowId = list().items().rowId(c.row);
         dialogs.then([&](QDialog& d) {
             d.show();
             auto& f = static_cast<TModifywyForm&>(d);
-            // (A line edit draws a line break as a space.)
-            EXPECT_EQ(f.spSkinDateEdit1->displayText(), QString::fromUtf8(c.stored).replace(u'\n', u' '));
-            EXPECT_EQ(f.spSkinDateEdit1->text(), QString::fromUtf8(c.stored));
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("以下存储的内容无法识别，请重新设置：\n有效期至“") +
+                                                    QString::fromUtf8(c.named) + u'”'});
+            EXPECT_EQ(messages.last().caption, QStringLiteral("警告"));
+            EXPECT_TRUE(f.dateGroup->isChecked());
+            EXPECT_EQ(f.spSkinDateEdit1->displayText(), QStringLiteral("    /  /  "));
+            messages.clear();
             f.spSkinSpeedButton1->click();
-            if (f.isVisible())
-                f.spSkinSpeedButton2->click();
+            EXPECT_EQ(messages.texts(), QStringList{"请输入有效的截止日期!"});
+            EXPECT_EQ(DM4->wuyeADO.findByRowId(rowId)->value(u"有效期至"), QString::fromUtf8(c.stored));
+            typeDate(*f.spSkinDateEdit1, QStringLiteral("20310102"));
+            f.spSkinSpeedButton1->click();
+            EXPECT_FALSE(f.isVisible());
             return d.result();
         });
         page().spSkinButtonReEditwy->click();
-        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.message)}) << c.stored;
-        EXPECT_EQ(DM4->wuyeADO.findByRowId(list().items().rowId(c.row))->value(u"有效期至"),
-                  QString::fromUtf8(c.stored));
+        EXPECT_EQ(messages.texts(), (QStringList{"请输入有效的截止日期!", "修改物业卡信息成功!"}));
+        EXPECT_EQ(DM4->wuyeADO.findByRowId(rowId)->value(u"有效期至"), QStringLiteral("2031/01/02"));
     }
 
     // The next card shown has the mask again.

@@ -5,6 +5,7 @@
 #include "CardWindowFixture.h"
 #include "ElevatorSlots.h"
 #include "FloorsetForm.h"
+#include "GroupBoxTick.h"
 #include "ModifyzinfoForm.h"
 #include "OwnerRows.h"
 #include "TextInput.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -75,6 +77,27 @@ protected:
         const auto found = dialog().kzqListView->findItems(name, Qt::MatchExactly);
         ASSERT_FALSE(found.isEmpty());
         dialog().kzqListView->setCurrentItem(found.first());
+    }
+    // The dialog in front, so that a click moves the keyboard focus as it does for the operator.
+    void activate()
+    {
+        dialog().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog()));
+    }
+    void clickTab(int index)
+    {
+        QTabBar* tabs = dialog().spSkinPageControl3->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+    // Types the sections of a date or time edit from the first, as the operator does: a click into
+    // the name, Tab until the edit has the keyboard (which selects its first section), the digits.
+    void typeInto(QAbstractSpinBox* edit, const QString& digits)
+    {
+        QTest::mouseClick(dialog().YzName, Qt::LeftButton);
+        for (int presses = 0; presses < 30 && !edit->hasFocus(); ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(edit, digits);
     }
     // 添加电梯 through the floor selection: the first elevator offered, with its first floor.
     void addFirstOfferedElevator()
@@ -492,6 +515,138 @@ TEST_F(ModifyzinfoFormTest, ReplacingAStoredValueBeyondTheLimitGivesATextWithinI
     EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
     for (const auto& f : fields)
         EXPECT_EQ(cell(QStringLiteral("258"), QString::fromUtf8(f.column)), f.expected) << f.column;
+}
+
+// Owner 102 holds a start time and an expiry date that end in a line break. Opened after owner
+// 101, nothing of 101 and no value of the dialog's own takes their place: they are named, left
+// unset, and 保存 and 写卡 name them until the operator sets them.
+TEST_F(ModifyzinfoFormTest, StoredLimitsItCannotShowAreNamedAndSavedOnlyOnceSet)
+{
+    const QMap<QString, QString> lift{{"kzqname1", "A"}, {"kzqno1", "5"}, {"lc1", floorText({0})},
+                                      {"顶层楼层1", "10"}, {"地下楼层1", "2"}};
+    QMap<QString, QString> first = lift, second = lift;
+    first.insert({{"卡号", "101"}, {"时段标志", "1"}, {"星期限制", "0000001"}, {"起始时间", "07:30:00"},
+                  {"截止时间", "18:00:00"}});
+    second.insert({{"卡号", "102"}, {"限制类型", "01"}, {"有效日期", "2030/12/31\n"}, {"时段标志", "1"},
+                   {"星期限制", "0000001"}, {"起始时间", "08:00:00\n"}, {"截止时间", "18:00:00"}});
+    testrows::addOwner(first);
+    testrows::addOwner(second);
+    open();
+    TModifyzinfoForm& d = edit(QStringLiteral("101"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    d.NextPageClick();
+    d.spSkinButton1->click();
+    ASSERT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+
+    messages.clear();
+    const QStringList before = ownerRows();
+    edit(QStringLiteral("102"));
+    ASSERT_EQ(messages.texts(),
+              QStringList{"以下存储的内容无法识别，请重新设置：\n有效期至“2030/12/31\\n”\n起始时间“08:00:00\\n”"});
+    EXPECT_EQ(messages.last().caption, QStringLiteral("警告"));
+    EXPECT_EQ(messages.last().type, MsgType::Warning);
+    EXPECT_EQ(d.yxdate->text(), QStringLiteral("未设置"));
+    EXPECT_EQ(d.Yzstime->text(), QStringLiteral("未设置"));
+    EXPECT_EQ(d.Yzetime->text(), QStringLiteral("18:00:00"));
+    activate();
+
+    const QString refusal = QStringLiteral("有效期至、起始时间尚未设置，请设置后再保存!");
+    for (QPushButton* button : {d.spSkinButton1, d.spSkinButton3}) {
+        messages.clear();
+        QTest::mouseClick(d.NextPage, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), QStringList{refusal}) << button->text().toStdString();
+        EXPECT_EQ(messages.last().caption, QStringLiteral("警告"));
+        EXPECT_TRUE(d.isVisible());
+        clickTab(0);
+    }
+    EXPECT_EQ(ownerRows(), before);
+    EXPECT_TRUE(sim.received().empty());
+
+    // Clicked into, the start time offers 01:00:00; left unchanged it is unset again.
+    QTest::mouseClick(d.Yzstime, Qt::LeftButton);
+    EXPECT_EQ(d.Yzstime->text(), QStringLiteral("01:00:00"));
+    QTest::mouseClick(d.YzName, Qt::LeftButton);
+    EXPECT_EQ(d.Yzstime->text(), QStringLiteral("未设置"));
+
+    // Typed: only the date is still missing, then nothing; the card is made from what was typed.
+    typeInto(d.Yzstime, QStringLiteral("091500"));
+    EXPECT_EQ(d.Yzstime->text(), QStringLiteral("09:15:00"));
+    messages.clear();
+    QTest::mouseClick(d.NextPage, Qt::LeftButton);
+    QTest::mouseClick(d.spSkinButton3, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{"有效期至尚未设置，请设置后再保存!"});
+    clickTab(0);
+    typeInto(d.yxdate, QStringLiteral("20311130"));
+    EXPECT_EQ(d.yxdate->text(), QStringLiteral("2031/11/30"));
+    messages.clear();
+    QTest::mouseClick(d.NextPage, Qt::LeftButton);
+    QTest::mouseClick(d.spSkinButton3, Qt::LeftButton);
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), (QStringList{"修改用户信息成功!", "制作成功！"}));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(cell(QStringLiteral("102"), QStringLiteral("起始时间")), QStringLiteral("09:15:00"));
+    EXPECT_EQ(cell(QStringLiteral("102"), QStringLiteral("截止时间")), QStringLiteral("18:00:00"));
+    EXPECT_EQ(cell(QStringLiteral("102"), QStringLiteral("有效日期")), QStringLiteral("2031/11/30"));
+    EXPECT_EQ(block(0)[4], 0x02);
+
+    // Opened again, owner 101 is shown and saved as stored: nothing of 102 stays behind.
+    messages.clear();
+    edit(QStringLiteral("101"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(d.Yzstime->text(), QStringLiteral("07:30:00"));
+    d.NextPageClick();
+    d.spSkinButton1->click();
+    EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    EXPECT_EQ(cell(QStringLiteral("101"), QStringLiteral("起始时间")), QStringLiteral("07:30:00"));
+}
+
+// Each kind of text the edits cannot show is named exactly as stored; a limit the operator then
+// turns off stores no value, so it no longer stands in the way.
+TEST_F(ModifyzinfoFormTest, EachUnreadableLimitIsNamedUntilItIsSetOrTurnedOff)
+{
+    const struct {
+        const char* column;
+        const char* stored;
+        const char* line;     // of the box at opening
+        const char* field;
+        const char* afterOff; // what 保存 stores once the limit is off
+    } cases[] = {
+        {"有效日期", "2030-12-31", "有效期至“2030-12-31”", "有效期至", ""},
+        {"有效日期", "", "有效期至“”", "有效期至", ""},
+        {"有效日期", "明年\t", "有效期至“明年\\t”", "有效期至", ""},
+        {"起始时间", "8点", "起始时间“8点”", "起始时间", "01:00:00"},
+        {"截止时间", "23:59:59\r\n", "截止时间“23:59:59\\r\\n”", "截止时间", "23:59:59"},
+        {"截止时间", "25:00:00", "截止时间“25:00:00”", "截止时间", "23:59:59"},
+    };
+    open();
+    int number = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString cardNo = QString::number(++number);
+        const bool date = QString::fromUtf8(c.column) == u"有效日期";
+        testrows::addOwner({{"卡号", cardNo}, {"限制类型", date ? "01" : "00"}, {"有效日期", "2030/01/01"},
+                            {"时段标志", date ? "0" : "1"}, {"星期限制", "0000001"}, {"起始时间", "07:00:00"},
+                            {"截止时间", "19:00:00"}, {QString::fromUtf8(c.column), QString::fromUtf8(c.stored)},
+                            {"kzqname1", "A"}, {"kzqno1", "5"}, {"lc1", floorText({0})}, {"顶层楼层1", "10"},
+                            {"地下楼层1", "2"}});
+        messages.clear();
+        TModifyzinfoForm& d = edit(cardNo);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("以下存储的内容无法识别，请重新设置：\n") + QString::fromUtf8(c.line)});
+        messages.clear();
+        d.spSkinButton3->click();
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromUtf8(c.field) + QStringLiteral("尚未设置，请设置后再保存!")});
+        EXPECT_EQ(cell(cardNo, QString::fromUtf8(c.column)), QString::fromUtf8(c.stored));
+        EXPECT_TRUE(sim.received().empty());
+
+        activate();
+        clickTick(date ? *d.yxqxz : *d.weekGB);
+        messages.clear();
+        d.spSkinButton1->click();
+        EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+        EXPECT_EQ(cell(cardNo, QString::fromUtf8(c.column)), QString::fromUtf8(c.afterOff));
+    }
 }
 
 } // namespace

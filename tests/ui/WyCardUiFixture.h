@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Forms.h"
+#include "GroupBoxTick.h"
 #include "MainWindowBase.h"
 #include "PropertyPage.h"
 #include "ReportList.h"
@@ -11,8 +12,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMap>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -54,18 +53,6 @@ protected:
         const QRect r = list().visualRect(list().items().index(row, 0));
         QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, r.center());
         ASSERT_EQ(list().selectedRow(), row);
-    }
-    // Ticks or unticks a checkable group box with a click on its tick.
-    static void clickTick(QGroupBox& box)
-    {
-        QStyleOptionGroupBox option;
-        option.initFrom(&box);
-        option.text = box.title();
-        option.subControls =
-            QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect tick =
-            box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, &box);
-        QTest::mouseClick(&box, Qt::LeftButton, {}, tick.center());
     }
     // Types text into a date edit from its start, as the operator does after clicking into it.
     static void typeDate(QLineEdit& edit, const QString& digits)
