@@ -1,5 +1,7 @@
 #include "DataError.h"
 
+#include "Connection.h"
+
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -18,10 +20,7 @@ int resultCode(const QSqlError& error)
 
 QString fileOf(const QSqlDriver* driver)
 {
-    const QVariant handle = driver ? driver->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return {};
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* db = engineHandle(driver);
     const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
     return file ? QString::fromUtf8(file) : QString();
 }

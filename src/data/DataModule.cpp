@@ -1,5 +1,7 @@
 #include "DataModule.h"
 
+#include "Connection.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -125,6 +127,8 @@ void TDM4::transaction(const std::function<void()>& fn)
 
 TDM4::Transaction::Transaction(TDM4& dm, Lock lock) : m_dm(dm), m_level(dm.m_depth)
 {
+    if (m_level == 0)
+        reopenIfHeldReadOnly(m_dm.m_connection); // a file writable again is written at once
     if (m_level > 0) {
         m_dm.run(QStringLiteral("SAVEPOINT ") + savepoint());
     } else if (lock == Lock::Exclusive) {

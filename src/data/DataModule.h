@@ -46,6 +46,9 @@ public:
             // once. Only the outermost transaction takes it.
             Exclusive,
         };
+        // The outermost transaction first opens the connection afresh when the engine holds it
+        // read-only although the file can be written now (reopenIfHeldReadOnly): a refusal
+        // because the file could not be written lasts only as long as its cause.
         // Raises DataError: busy() when another program holds the database past the wait,
         // readOnly() when an exclusive transaction finds that the database cannot be written.
         explicit Transaction(TDM4& dm, Lock lock = Lock::Deferred);

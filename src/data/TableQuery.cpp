@@ -1,5 +1,7 @@
 #include "TableQuery.h"
 
+#include "Connection.h"
+
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -45,6 +47,12 @@ TableQuery::TableQuery(QString connectionName, QString table)
 }
 
 QSqlDatabase TableQuery::db() const { return QSqlDatabase::database(m_connection, false); }
+
+QSqlDatabase TableQuery::writableDb()
+{
+    reopenIfHeldReadOnly(m_connection);
+    return db();
+}
 
 std::shared_ptr<const ColumnSet> TableQuery::columns() const
 {
@@ -171,7 +179,7 @@ Record TableQuery::append(const Record& row)
         marks << QStringLiteral("?");
         values << row.values()[i];
     }
-    QSqlQuery q(db());
+    QSqlQuery q(writableDb());
     if (cols.isEmpty())
         q.prepare(QStringLiteral("INSERT INTO ") + quoteIdentifier(m_table) + QStringLiteral(" DEFAULT VALUES"));
     else
@@ -200,7 +208,7 @@ void TableQuery::post(const Record& row)
     }
     if (sets.isEmpty())
         return;
-    QSqlQuery q(db());
+    QSqlQuery q(writableDb());
     q.prepare(QStringLiteral("UPDATE ") + quoteIdentifier(m_table) + QStringLiteral(" SET ") +
               sets.join(u',') + QStringLiteral(" WHERE rowid = ?"));
     for (const auto& v : values)
@@ -213,7 +221,7 @@ void TableQuery::remove(const Record& row)
 {
     if (row.isNew())
         return;
-    QSqlQuery q(db());
+    QSqlQuery q(writableDb());
     q.prepare(QStringLiteral("DELETE FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?"));
     q.addBindValue(row.rowId());
     exec(q, m_table);
@@ -225,7 +233,7 @@ int TableQuery::removeFirstMatches(const QStringList& columns, const std::vector
     for (const QString& c : columns)
         shape.append({c, QString()});
     const QString table = quoteIdentifier(m_table);
-    QSqlQuery q(db());
+    QSqlQuery q(writableDb());
     if (!q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE rowid = (SELECT rowid FROM ") + table +
                    whereClause(shape) + QStringLiteral(" ORDER BY rowid LIMIT 1)")))
         fail(q, m_table);
@@ -241,7 +249,7 @@ int TableQuery::removeFirstMatches(const QStringList& columns, const std::vector
 
 int TableQuery::removeRowIds(const std::vector<qint64>& rowIds)
 {
-    QSqlQuery q(db());
+    QSqlQuery q(writableDb());
     if (!q.prepare(QStringLiteral("DELETE FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?")))
         fail(q, m_table);
     int removed = 0;
@@ -286,10 +294,9 @@ void TableQuery::forEachRawAny(const Filter& filter, const QStringList& anyColum
 void TableQuery::forEachRawRows(const Filter& filter, const QStringList& anyColumns, const QString& value,
                                 const QStringList& wanted, const RawRowIdVisitor& visit, RowOrder order) const
 {
-    const QVariant handle = db().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3* sql = engineHandle(db().driver());
+    if (!sql)
         throw DataError(QStringLiteral("数据库连接不可用"));
-    sqlite3* sql = *static_cast<sqlite3* const*>(handle.constData());
     const auto engineError = [&] {
         return statementError(QString::fromUtf8(sqlite3_db_filename(sql, "main")), m_table,
                               sqlite3_errcode(sql), QString::fromUtf8(sqlite3_errmsg(sql)));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -160,8 +161,8 @@ class DatabaseCannotBeWritten : public testing::TestWithParam<Unwritable::Way> {
 
 TEST_P(DatabaseCannotBeWritten, TakingItForWritingFailsWithTheReadOnlyMessage)
 {
-    if (!Unwritable::stopsThisUser(GetParam()))
-        GTEST_SKIP() << "this user writes whatever the modes say";
+    if (Unwritable::ranAsUnprivilegedUser(GetParam()))
+        return;
     TempDatabase db;
     TDM4& dm = db.dm();
     const QString readOnly = QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 不能写入，本次操作未能完成。"
@@ -201,6 +202,66 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, DatabaseCannotBeWritten,
                          testing::Values(Unwritable::Way::ReadOnlyOpen, Unwritable::Way::QueryOnly,
                                          Unwritable::Way::FileMode, Unwritable::Way::DirectoryMode),
                          [](const auto& info) { return std::string(wayName(info.param)); });
+
+// The engine keeps a file it opened read-only read-only. Once the file can be written again, the
+// data module opens its connection afresh before the next write, but never while something is in
+// progress on it: inside a transaction, or while rows are being read, the write is refused as
+// before and what is in progress goes on unharmed. The next write after it works.
+TEST(DataModule, AFileWritableAgainIsReopenedOnlyWhenNothingIsInProgressOnTheConnection)
+{
+    if (Unwritable::ranAsUnprivilegedUser(Unwritable::Way::FileMode))
+        return;
+    const auto addOwner = [](const char* cardNo) {
+        Record row = DM4->yuserADO.newRecord();
+        row.setValue(u"卡号", QString::fromLatin1(cardNo));
+        DM4->yuserADO.append(row);
+    };
+    const struct {
+        const char* name;
+        // Runs writeRefused while something is in progress.
+        std::function<void(const std::function<void()>& writeRefused)> inProgress;
+    } cases[] = {
+        {"transaction",
+         [](const std::function<void()>& writeRefused) {
+             TDM4::Transaction reading(*DM4);
+             EXPECT_EQ(DM4->yuserADO.recordCount(), 3);
+             writeRefused();
+             EXPECT_EQ(DM4->yuserADO.recordCount(), 3);
+             EXPECT_NO_THROW(reading.commit());
+         }},
+        {"rows being read",
+         [](const std::function<void()>& writeRefused) {
+             QStringList seen;
+             DM4->yuserADO.forEachRaw({}, {QStringLiteral("卡号")}, [&](const QByteArrayView* cells, int) {
+                 seen << QString::fromUtf8(cells[0]);
+                 if (seen.size() == 1)
+                     writeRefused();
+             });
+             EXPECT_EQ(seen, QStringList({"1", "2", "3"}));
+         }},
+    };
+    for (const auto& c : cases) {
+        TempDatabase db;
+        for (const char* cardNo : {"1", "2", "3"})
+            addOwner(cardNo);
+        std::optional<Unwritable> unwritable(std::in_place, db, Unwritable::Way::FileMode);
+        c.inProgress([&] {
+            unwritable.reset(); // the file's mode is given back
+            try {
+                addOwner("4");
+                ADD_FAILURE() << c.name << ": the connection was opened afresh while in use";
+            } catch (const DataError& e) {
+                EXPECT_TRUE(e.readOnly()) << c.name << ": " << e.what();
+            }
+        });
+        EXPECT_NO_THROW(addOwner("5")) << c.name;
+        EXPECT_NO_THROW(TDM4::Transaction(*DM4, TDM4::Transaction::Lock::Exclusive).commit()) << c.name;
+        QStringList cardNos;
+        for (const Record& r : DM4->yuserADO.findAll())
+            cardNos << r.value(u"卡号");
+        EXPECT_EQ(cardNos, QStringList({"1", "2", "3", "5"})) << c.name;
+    }
+}
 
 // Taking the database for writing proves it with a real write of its first page, undone: only a
 // page write creates the journal beside the file, and that is what a directory that cannot be

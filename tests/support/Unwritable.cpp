@@ -1,13 +1,13 @@
 #include "Unwritable.h"
 
 #include "TempDatabase.h"
+#include "UnprivilegedRun.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,6 +26,8 @@ constexpr auto ReadOnlyDirectory = ReadOnlyFile | QFile::ExeOwner | QFile::ExeGr
 
 Unwritable::Unwritable(TempDatabase& db, Way way) : m_db(db), m_way(way), m_options(connection().connectOptions())
 {
+    EXPECT_FALSE(runsAsRoot() && (way == Way::FileMode || way == Way::DirectoryMode))
+        << wayName(way) << " stops nothing as root: the test must ask ranAsUnprivilegedUser first";
     switch (way) {
     case Way::ReadOnlyOpen:
         reopen(m_options + QStringLiteral(";QSQLITE_OPEN_READONLY"));
@@ -34,7 +36,8 @@ Unwritable::Unwritable(TempDatabase& db, Way way) : m_db(db), m_way(way), m_opti
         run(QStringLiteral("PRAGMA query_only = 1"));
         break;
     case Way::FileMode:
-        // An open connection keeps the access it was opened with: the mode counts from the next open.
+        // An open connection keeps the access it was opened with: opened again, as when the
+        // program starts on a file of this mode.
         EXPECT_TRUE(QFile::setPermissions(db.path(), ReadOnlyFile));
         reopen(m_options);
         break;
@@ -54,8 +57,8 @@ Unwritable::~Unwritable()
         run(QStringLiteral("PRAGMA query_only = 0"));
         break;
     case Way::FileMode:
+        // The connection stays as it is: the program must find out by itself that it can write.
         QFile::setPermissions(m_db.path(), ReadOnlyFile | QFile::WriteOwner);
-        reopen(m_options);
         break;
     case Way::DirectoryMode:
         QFile::setPermissions(m_db.dir(), ReadOnlyDirectory | QFile::WriteOwner);
@@ -63,9 +66,12 @@ Unwritable::~Unwritable()
     }
 }
 
-bool Unwritable::stopsThisUser(Way way)
+bool Unwritable::ranAsUnprivilegedUser(Way way)
 {
-    return (way != Way::FileMode && way != Way::DirectoryMode) || geteuid() != 0;
+    if ((way != Way::FileMode && way != Way::DirectoryMode) || !runsAsRoot())
+        return false;
+    runThisTestAsUnprivilegedUser();
+    return true;
 }
 
 void Unwritable::reopen(const QString& options)
