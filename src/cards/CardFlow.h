@@ -46,6 +46,8 @@ struct CardFlowRecord {
     bool numberEmpty = false;
 };
 
+// A flow's own steps; runCardFlow runs them in its order: prepare (the record), write, store,
+// announce.
 struct CardFlowSteps {
     // Record flows only: reads the row into the flow's record.
     std::function<CardFlowRecord()> readRecord;
@@ -59,9 +61,10 @@ struct CardFlowSteps {
     // for writing from before buildAndWrite (which may store rows of its own) until its rows are
     // committed, before the result message.
     std::function<void()> addRecord;
-    // Shows what a written card changed once its rows are committed, before the success message:
-    // record flows the logged card in the card-issue list, the blacklist flows the moved owners.
-    std::function<void()> showRecord;
+    // Runs once a written card's rows are committed, before the success message, and shows what
+    // the card changed: record flows the logged card in the card-issue list, the blacklist flows
+    // the owners moved between their lists.
+    std::function<void()> showWritten;
 };
 
 enum class CardFlowEnd {
@@ -74,7 +77,8 @@ enum class CardFlowEnd {
 
 // The row a dialog stored, and confirmed to the operator, just before it runs a flow for that
 // row's card. A flow that then stops before a card is written says that this row stays stored and
-// where its card can be made later; without it, a stop says that nothing was stored.
+// where its card can be made later; without it, a stop says that nothing was stored. The dialog
+// says both, as it knows the page and the button that make the card.
 struct StoredBefore {
     QString what;  // what stays stored, as the stop says it: "用户信息"
     QString later; // where the card is made later: "在“用户卡”页选中该用户，用“制卡”按钮为其制卡"
@@ -98,7 +102,7 @@ struct CardFlowOutcome {
 // is written, a failure raised there included, says that the row stays stored and where to make
 // its card.
 CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps,
-                            const StoredBefore* stored = nullptr);
+                            const std::optional<StoredBefore>& stored = std::nullopt);
 
 // Runs step, which writes no card (reading settings or rows, taking the database for writing).
 // When the database refuses it (another program holds it past the busy wait, or it cannot be
@@ -106,4 +110,4 @@ CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, cons
 // row stored before as stored says) and gives the end that fits; other failures propagate.
 std::optional<CardFlowEnd> refusedByDatabase(CardFlowHost& host, const QString& caption,
                                              const std::function<void()>& step,
-                                             const StoredBefore* stored = nullptr);
+                                             const std::optional<StoredBefore>& stored = std::nullopt);

@@ -48,32 +48,36 @@ bool isReadOnlyCode(int code)
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
 }
 
+QString stopSentence(const StopOutcome& stop, const QString& advice)
+{
+    return QStringLiteral("%1。%2%3。").arg(stop.outcome, advice, stop.then);
+}
+
 QString closeOtherProgramsAdvice()
 {
     return QStringLiteral("请关闭使用该文件的其他程序（如另一个本系统、备份或数据库查看工具）后");
 }
 
-QString databaseBusyMessage(const QString& file, const QString& outcome, const QString& then)
+QString databaseBusyMessage(const QString& file, const StopOutcome& stop)
 {
-    return QStringLiteral("数据库文件 %1 正被其他程序使用（已被锁定），%2。%3%4。")
-        .arg(QFileInfo(file).fileName(), outcome, closeOtherProgramsAdvice(), then);
+    return QStringLiteral("数据库文件 %1 正被其他程序使用（已被锁定），").arg(QFileInfo(file).fileName()) +
+           stopSentence(stop, closeOtherProgramsAdvice());
 }
 
-QString databaseReadOnlyMessage(const QString& file, const QString& outcome, const QString& then)
+QString databaseReadOnlyMessage(const QString& file, const StopOutcome& stop)
 {
     const QFileInfo info(file);
-    return QStringLiteral("数据库文件 %1 (目录 %2) 不能写入，%3。请让本系统能写入该文件和它所在的目录"
-                          "（检查两者的权限，以及磁盘是否以只读方式挂载）后%4。")
-        .arg(info.fileName(), info.absolutePath(), outcome, then);
+    return QStringLiteral("数据库文件 %1 (目录 %2) 不能写入，").arg(info.fileName(), info.absolutePath()) +
+           stopSentence(stop, QStringLiteral("请让本系统能写入该文件和它所在的目录"
+                                             "（检查两者的权限，以及磁盘是否以只读方式挂载）后"));
 }
 
 DataError statementError(const QString& file, const QString& what, int code, const QString& text)
 {
-    const QString outcome = QStringLiteral("本次操作未能完成");
     if (isBusyCode(code))
-        return DataError(databaseBusyMessage(file, outcome), DataError::Cause::Busy);
+        return DataError(databaseBusyMessage(file), DataError::Cause::Busy);
     if (isReadOnlyCode(code))
-        return DataError(databaseReadOnlyMessage(file, outcome), DataError::Cause::ReadOnly);
+        return DataError(databaseReadOnlyMessage(file), DataError::Cause::ReadOnly);
     return DataError(what.isEmpty() ? text : QStringLiteral("%1: %2").arg(what, text));
 }
 

@@ -25,17 +25,28 @@ private:
     Cause m_cause = Cause::Other;
 };
 
-// What an operator reads when another program holds the database file: the file, what became of
-// the operation (outcome), and what to do, ending with then (what to do once the file is free).
-QString databaseBusyMessage(const QString& file, const QString& outcome,
-                            const QString& then = QStringLiteral("重试"));
-// What to do about it, as every such message says it; followed by when to try again.
+// What became of an operation that a cause stopped, and what the operator does once the cause is
+// gone ("…后" and then this).
+struct StopOutcome {
+    QString outcome = QStringLiteral("本次操作未能完成");
+    QString then = QStringLiteral("重试");
+};
+
+// The sentence that follows the cause of a stop: what became of the operation, what to do about
+// the cause (advice, ending with "后") and then what. Every stop message ends with it.
+QString stopSentence(const StopOutcome& stop, const QString& advice);
+
+// What to do when another program holds the database, as every such message says it (ending
+// with "后").
 QString closeOtherProgramsAdvice();
 
+// What an operator reads when another program holds the database file: the file, what became of
+// the operation and what to do.
+QString databaseBusyMessage(const QString& file, const StopOutcome& stop = {});
+
 // What an operator reads when the database file cannot be written: the file and its directory,
-// what became of the operation (outcome), and what to do, ending with then.
-QString databaseReadOnlyMessage(const QString& file, const QString& outcome,
-                                const QString& then = QStringLiteral("重试"));
+// what became of the operation and what to do.
+QString databaseReadOnlyMessage(const QString& file, const StopOutcome& stop = {});
 
 // Whether the engine's result code says that another connection holds the database locked
 // (SQLITE_BUSY, SQLITE_LOCKED, or one of their extended codes).

@@ -9,6 +9,7 @@
 #include "MainUnit.h"
 #include "NewOwner.h"
 #include "OwnerDialogSupport.h"
+#include "OwnerPage.h"
 #include "OwnerRecords.h"
 #include "RegionalFormat.h"
 #include "UserCardFlow.h"
@@ -253,8 +254,9 @@ void TAyzinfoForm::spSkinButton4Click()
     if (!SaveUser(true))
         return;
     MainCardHost host(m_main);
-    const StoredBefore saved = ownerStoredBefore(QStringLiteral("用户信息")); // as the box just said
-    MakeUserCard(host, plainCardNo(Yzicno->text()), &saved);
+    // As the box just said.
+    MakeUserCard(host, plainCardNo(Yzicno->text()),
+                 StoredBefore{QStringLiteral("用户信息"), m_main.ownerPage->cardMadeLater()});
     accept();
 }
 

@@ -11,6 +11,7 @@
 #include "MainUnit.h"
 #include "NewOwner.h"
 #include "OwnerDialogSupport.h"
+#include "OwnerPage.h"
 #include "OwnerRecords.h"
 #include "RegionalFormat.h"
 #include "UserCardFlow.h"
@@ -157,8 +158,9 @@ void TfastForm::spSkinButton12Click()
     if (!SaveUser(true))
         return;
     MainCardHost host(m_main);
-    const StoredBefore saved = ownerStoredBefore(QStringLiteral("用户信息")); // as the box just said
-    if (MakeUserCardFast(host, plainCardNo(Yzicno->text()), &saved).end != CardFlowEnd::EmptyNumber)
+    const StoredBefore saved{QStringLiteral("用户信息"),
+                             m_main.ownerPage->cardMadeLater()}; // as the box just said
+    if (MakeUserCardFast(host, plainCardNo(Yzicno->text()), saved).end != CardFlowEnd::EmptyNumber)
         accept();
 }
 

@@ -6,6 +6,8 @@
 #include "ReportList.h"
 
 #include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
 
 MessageBoxes& MainCardHost::spsm1() { return m_main.spsm1; }
 
@@ -22,3 +24,10 @@ void MainCardHost::appendCardRecordRow(const CardRecordRow& row)
 }
 
 bool MainCardHost::sx1() { return m_main.localConfigPage && m_main.localConfigPage->sx1->isChecked(); }
+
+QString cardMadeLaterOn(const TMainForm& main, const QWidget* page, const QString& chooseRow,
+                        const QPushButton* button)
+{
+    return QStringLiteral("在“%1”页%2，用“%3”按钮为其制卡")
+        .arg(main.mpc->tabText(main.mpc->indexOf(page)), chooseRow, button->text());
+}

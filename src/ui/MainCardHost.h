@@ -4,6 +4,8 @@
 
 #include "CardFlow.h"
 
+class QPushButton;
+class QWidget;
 class TMainForm;
 
 class MainCardHost : public CardFlowHost {
@@ -20,3 +22,9 @@ public:
 private:
     TMainForm& m_main;
 };
+
+// Where the card of a row that a dialog stored is made later, as a stopped card flow says it:
+// "在“用户卡”页选中该用户，用“制卡”按钮为其制卡" for page (named by its tab in the main window),
+// chooseRow ("选中该用户") and button (named by its caption).
+QString cardMadeLaterOn(const TMainForm& main, const QWidget* page, const QString& chooseRow,
+                        const QPushButton* button);

@@ -266,6 +266,11 @@ void TOwnerPage::spSkinButtonDELyzClick()
     spSkinListViewYZ->items().removeRowAt(row);
 }
 
+QString TOwnerPage::cardMadeLater() const
+{
+    return cardMadeLaterOn(m_main, this, QStringLiteral("选中该用户"), spSkinButtonMakeyz);
+}
+
 void TOwnerPage::spSkinButtonMakeyzClick()
 {
     const int row = selectedOwnerRow();

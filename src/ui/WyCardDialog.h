@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MainCardHost.h"
+#include "WyCardRecords.h"
 
 #include <QDialog>
 #include <optional>
@@ -39,8 +40,9 @@ protected:
     // The 有效期至 to store: the date edit's text while the group is ticked, else empty; nothing
     // after the warning when a ticked text is not a yyyy/MM/dd date.
     std::optional<QString> validUntil();
-    // Copies the fields (except 卡号 and 注销状态) into row.
-    void writeFields(Record& row, const QString& validUntil) const;
+    // The holder's fields as shown, with validUntil: what the dialog stores (all but 卡号 and
+    // 注销状态).
+    Twycardinfo shownCard(const QString& validUntil) const;
     // Fills the fields from row.
     void readFields(const Record& row);
     // Puts text into the date edit under its mask; a text the mask would change (written
