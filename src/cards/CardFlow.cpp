@@ -54,11 +54,14 @@ struct Prepared {
 
 // The record and its cancelled question; how the flow ends when it stops there.
 std::optional<CardFlowEnd> checkRecord(CardFlowHost& host, const CardFlowTexts& texts,
-                                       const CardFlowSteps& steps)
+                                       const CardFlowSteps& steps, const std::optional<StoredBefore>& stored)
 {
     if (!steps.readRecord)
         return std::nullopt;
-    const CardFlowRecord record = steps.readRecord();
+    CardFlowRecord record;
+    if (const auto end = refusedByDatabase(
+            host, texts.caption, [&] { record = steps.readRecord(); }, stored))
+        return end;
     if (record.cancelled) {
         // Only Yes goes on; No, or closing the box, ends the flow.
         const int answer = host.spSkinMessage1().MessageDlg(texts.cancelledQuestion, texts.cancelledCaption,
@@ -89,7 +92,7 @@ std::optional<CardFlowEnd> prepare(CardFlowHost& host, const CardFlowTexts& text
             stored))
         return end;
     host.operationView().setProgress(0);
-    if (const auto end = checkRecord(host, texts, steps))
+    if (const auto end = checkRecord(host, texts, steps, stored))
         return end;
     // A card must never carry what the database could not store: the database is taken for
     // writing, and proven writable, before the port opens, and no other program can hold up the

@@ -56,10 +56,3 @@ CardFlowOutcome MakeUserCardOfRow(CardFlowHost& host, qint64 rowId, const std::o
 {
     return makeOwnerCard(host, [&](Tuserinfo& info) { return GetUserInfoOfRow(rowId, info); }, stored);
 }
-
-CardFlowOutcome MakeUserCardFast(CardFlowHost& host, const QString& cardNo,
-                                 const std::optional<StoredBefore>& stored)
-{
-    // The same flow; only the dialog around it treats the empty-number outcome differently.
-    return MakeUserCard(host, cardNo, stored);
-}

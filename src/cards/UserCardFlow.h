@@ -16,8 +16,3 @@ CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo,
 // The same for exactly the UserIcinfo row with this row id (the row a list row shows).
 CardFlowOutcome MakeUserCardOfRow(CardFlowHost& host, qint64 rowId,
                                   const std::optional<StoredBefore>& stored = std::nullopt);
-
-// The same for the fast-issue dialog; the dialog stays open when the outcome is
-// CardFlowEnd::EmptyNumber, so that the number can be corrected.
-CardFlowOutcome MakeUserCardFast(CardFlowHost& host, const QString& cardNo,
-                                 const std::optional<StoredBefore>& stored = std::nullopt);

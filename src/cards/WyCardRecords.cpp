@@ -187,6 +187,9 @@ int GetNewWyCardNo()
             if (!taken.contains(candidate))
                 return candidate;
         }
+    } catch (const DataError& e) {
+        if (e.unavailable())
+            throw; // says nothing about the numbers in use
     } catch (const std::exception&) {
     }
     return 0;

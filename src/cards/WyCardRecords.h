@@ -85,7 +85,8 @@ qint64 FindWyCardRow(const QString& cardNo);
 // The lowest property card number from 65001 up that no row holds (compared by value, as
 // wyCardNoTaken): 65001 for an empty table,
 // 65501 when 65001 to 65500 are all taken, 0 for a table of 65501 rows or more or when the table
-// cannot be read.
+// cannot be read. A database that cannot be read at all (another program holds it:
+// DataError::unavailable) raises: 0 would say that no number is free.
 int GetNewWyCardNo();
 
 // Appends the issued property card's row to CardRecord, stamped with the current date and time

@@ -20,6 +20,9 @@ public:
     Cause cause() const { return m_cause; }
     bool busy() const { return m_cause == Cause::Busy; }
     bool readOnly() const { return m_cause == Cause::ReadOnly; }
+    // The database could not be used as asked (busy, read-only): the failure says nothing about
+    // the data, and the operator is told so, never that the data is wrong or missing.
+    bool unavailable() const { return m_cause != Cause::Other; }
 
 private:
     Cause m_cause = Cause::Other;

@@ -27,8 +27,11 @@ TAddwycardForm::TAddwycardForm(TMainForm& main)
 
 void TAddwycardForm::FormShow()
 {
-    wyicno->setText(QString::number(GetNewWyCardNo()));
+    // Emptied first: should the database not be read, the number edit shows its hint rather than
+    // a number that says that none is free.
+    wyicno->setText(NumberHint);
     clearFields(); // the date edit keeps the text it last held
+    wyicno->setText(QString::number(GetNewWyCardNo()));
 }
 
 void TAddwycardForm::spSkinSpeedButton1Click() { save(false); }
@@ -58,10 +61,13 @@ void TAddwycardForm::save(bool writeCard)
     const StoredWyCard stored = AddWyCard(number, shownCard(*until));
     m_main.wuyelv->items().addRow(stored.listCells, stored.rowId);
     showInfo(QStringLiteral("保存物业卡信息成功!"));
-    if (writeCard) {
+    if (!writeCard) {
+        accept();
+        return;
+    }
+    makeCardThenClose(*this, [&] {
         // As the box just said.
         MakeWyCard(m_host, number, stored.rowId,
                    StoredBefore{QStringLiteral("物业卡信息"), m_main.propertyPage->cardMadeLater()});
-    }
-    accept();
+    });
 }

@@ -64,10 +64,13 @@ void TModifywyForm::save(bool writeCard)
         return;
     }
     showInfo(QStringLiteral("修改物业卡信息成功!"));
-    if (writeCard) {
+    if (!writeCard) {
+        accept();
+        return;
+    }
+    makeCardThenClose(*this, [&] {
         // As the box just said.
         MakeWyCard(m_host, stored.CardNo, m_rowId,
                    StoredBefore{QStringLiteral("物业卡信息的修改"), m_main.propertyPage->cardMadeLater()});
-    }
-    accept();
+    });
 }

@@ -150,8 +150,9 @@ void TPropertyPage::spSkinButtonReEditwyClick()
     EditWyCardNo = wuyelv->items().cell(row, 0);
     showModifyWyCard(rowId);
     // Saved or not, the row shows what the table holds now; its 注销 cell stays as it was.
+    std::optional<QStringList> stored;
+    refreshAfterDialog([&] { stored = wyCardListRowOf(rowId); });
     const int shown = wuyelv->items().findRowId(rowId);
-    const auto stored = wyCardListRowOf(rowId);
     if (shown < 0 || !stored)
         return;
     QStringList cells = *stored;

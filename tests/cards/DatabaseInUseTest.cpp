@@ -6,10 +6,12 @@
 #include "ClearCard.h"
 #include "HmdCardFlow.h"
 #include "OtherProgram.h"
+#include "OwnerRecords.h"
 #include "Schema.h"
 #include "Unwritable.h"
 #include "UserCardFlow.h"
 #include "WyCardFlow.h"
+#include "WyCardRecords.h"
 #include "WyHmdCardFlow.h"
 
 #include <QSqlQuery>
@@ -189,6 +191,82 @@ INSTANTIATE_TEST_SUITE_P(EveryFlowThatStoresRows, DatabaseCannotBeWrittenTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + wayName(std::get<1>(info.param));
                          });
+
+// Every routine that reads for a page, a dialog or a card flow, while another program holds the
+// database so that nothing can be read: it raises the busy error, and never takes the failed read
+// for a verdict on the data (an owner whose columns are wrong, a pane that failed, no free number).
+TEST(ReadingWhileHeld, EveryReadingRoutineRaisesTheBusyError)
+{
+    TempDatabase db;
+    db.open(ShortWaitMs);
+    Flows[0].rows(); // owner 8, row 1
+    addStaffCard("65001", "0");
+    const struct {
+        const char* name;
+        std::function<void()> read;
+    } reads[] = {
+        {"GetUserInfo",
+         [] {
+             Tuserinfo info;
+             GetUserInfo(QStringLiteral("8"), info);
+         }},
+        {"GetUserInfoOfRow",
+         [] {
+             Tuserinfo info;
+             GetUserInfoOfRow(1, info);
+         }},
+        {"ShowUserInfo", [] { ShowUserInfo(QStringLiteral("8")); }},
+        {"ShowUserInfoOfRow", [] { ShowUserInfoOfRow(1); }},
+        {"GetNewUserCardNo",
+         [] {
+             int mode = 2;
+             GetNewUserCardNo(mode);
+         }},
+        {"GetNewWyCardNo", [] { GetNewWyCardNo(); }},
+        {"GetWyCardInfo",
+         [] {
+             Twycardinfo info;
+             GetWyCardInfo(QStringLiteral("65001"), info);
+         }},
+    };
+    OtherProgram other(db.path());
+    other.hold(OtherProgram::Hold::Exclusive);
+    for (const auto& r : reads) {
+        try {
+            r.read();
+            ADD_FAILURE() << r.name << ": read nothing and raised nothing";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.busy()) << r.name << ": " << e.what();
+        }
+    }
+    other.letGo();
+}
+
+// Another program that takes the database after the settings were read, while the record is read:
+// the flow stops with the busy message, and nothing is built, written or stored.
+class HeldWhileTheRecordIsRead : public FlowOnReader, public testing::Test {};
+
+TEST_F(HeldWhileTheRecordIsRead, TheFlowStopsWithTheBusyMessage)
+{
+    Flows[0].rows();
+    OtherProgram other(db.path());
+    CardFlowSteps steps;
+    steps.readRecord = [&] {
+        other.hold(OtherProgram::Hold::Exclusive);
+        Tuserinfo info;
+        GetUserInfo(QStringLiteral("8"), info);
+        return CardFlowRecord{};
+    };
+    steps.buildAndWrite = [](const Tiniinfo&) {
+        ADD_FAILURE() << "built";
+        return int(crOk);
+    };
+    steps.addRecord = [] { ADD_FAILURE() << "stored"; };
+    EXPECT_EQ(runCardFlow(host, userCardTexts(), steps).end, CardFlowEnd::DatabaseBusy);
+    EXPECT_EQ(host.scripted.texts(), QStringList{Busy});
+    EXPECT_TRUE(sim.received().empty());
+    other.letGo();
+}
 
 // A database kept in write-ahead-log mode (set by another tool): readers never hold up a commit
 // there, so a reader does not stop the card, and the card's rows are stored.
