@@ -52,16 +52,30 @@ struct Prepared {
     std::optional<TDM4::Transaction> storing; // flows that store rows: the database, taken for writing
 };
 
+// The database stopped the flow (DataError::unavailable) before the card was written: its box,
+// saying what became of the flow and of the row stored before, and the end that fits.
+CardFlowEnd showDatabaseStop(CardFlowHost& host, const QString& caption, DataError::Cause cause,
+                             const std::optional<StoredBefore>& stored)
+{
+    host.spsm1().MessageDlg(databaseStopMessage(cause, DM4->path(), cardStop(stored)), caption,
+                            MsgType::Warning, mbOK);
+    switch (cause) {
+    case DataError::Cause::Busy:
+        return CardFlowEnd::DatabaseBusy;
+    case DataError::Cause::ReadOnly:
+        return CardFlowEnd::DatabaseReadOnly;
+    default:
+        return CardFlowEnd::DatabaseFull;
+    }
+}
+
 // The record and its cancelled question; how the flow ends when it stops there.
 std::optional<CardFlowEnd> checkRecord(CardFlowHost& host, const CardFlowTexts& texts,
-                                       const CardFlowSteps& steps, const std::optional<StoredBefore>& stored)
+                                       const CardFlowSteps& steps)
 {
     if (!steps.readRecord)
         return std::nullopt;
-    CardFlowRecord record;
-    if (const auto end = refusedByDatabase(
-            host, texts.caption, [&] { record = steps.readRecord(); }, stored))
-        return end;
+    const CardFlowRecord record = steps.readRecord();
     if (record.cancelled) {
         // Only Yes goes on; No, or closing the box, ends the flow.
         const int answer = host.spSkinMessage1().MessageDlg(texts.cancelledQuestion, texts.cancelledCaption,
@@ -77,32 +91,24 @@ std::optional<CardFlowEnd> checkRecord(CardFlowHost& host, const CardFlowTexts& 
 }
 
 // Everything before the port opens: the settings, the record, the database taken for writing.
-// How the flow ends when it stops here.
+// How the flow ends when it stops here with a box of its own.
 std::optional<CardFlowEnd> prepare(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps,
-                                   const std::optional<StoredBefore>& stored, Prepared& prepared)
+                                   Prepared& prepared)
 {
     // Every setting is converted and checked before the record is read, the reader is asked or a
     // row is written: a flow cannot forget it.
-    if (const auto end = refusedByDatabase(
-            host, texts.caption,
-            [&] {
-                GetIniInfo(prepared.settings);
-                CheckCardSettings(prepared.settings);
-            },
-            stored))
-        return end;
+    GetIniInfo(prepared.settings);
+    CheckCardSettings(prepared.settings);
     host.operationView().setProgress(0);
-    if (const auto end = checkRecord(host, texts, steps, stored))
+    if (const auto end = checkRecord(host, texts, steps))
         return end;
     // A card must never carry what the database could not store: the database is taken for
     // writing, and proven writable, before the port opens, and no other program can hold up the
     // commit once the card is written. Taken after the question, so that an open box holds
     // nothing.
-    if (!steps.addRecord)
-        return std::nullopt;
-    return refusedByDatabase(
-        host, texts.caption, [&] { prepared.storing.emplace(*DM4, TDM4::Transaction::Lock::Exclusive); },
-        stored);
+    if (steps.addRecord)
+        prepared.storing.emplace(*DM4, TDM4::Transaction::Lock::Exclusive);
+    return std::nullopt;
 }
 
 // Stores the rows of a written card and commits what the flow stored, before the result box
@@ -122,8 +128,11 @@ void store(const CardFlowSteps& steps, TDM4::Transaction& storing, int result)
     try {
         storing.commit();
     } catch (const std::exception& e) {
+        // Without a written card nothing the database lacks is on a card, and the card's own
+        // result is what the operator needs (no card on the reader, say); the next card
+        // operation finds the database's trouble before its port opens.
         if (result != crOk)
-            throw;
+            return;
         if (!notStored)
             notStored = QString::fromUtf8(e.what());
     }
@@ -153,24 +162,16 @@ std::optional<CardFlowEnd> refusedByDatabase(CardFlowHost& host, const QString& 
                                              const std::function<void()>& step,
                                              const std::optional<StoredBefore>& stored)
 {
-    QString text;
-    CardFlowEnd end = CardFlowEnd::DatabaseBusy;
+    DataError::Cause cause = DataError::Cause::Other;
     try {
         step();
         return std::nullopt;
     } catch (const DataError& e) {
-        if (e.busy()) {
-            text = databaseBusyMessage(DM4->path(), cardStop(stored));
-            end = CardFlowEnd::DatabaseBusy;
-        } else if (e.readOnly()) {
-            text = databaseReadOnlyMessage(DM4->path(), cardStop(stored));
-            end = CardFlowEnd::DatabaseReadOnly;
-        } else {
+        if (!e.unavailable())
             throw;
-        }
+        cause = e.cause();
     }
-    host.spsm1().MessageDlg(text, caption, MsgType::Warning, mbOK);
-    return end;
+    return showDatabaseStop(host, caption, cause, stored);
 }
 
 CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps,
@@ -179,16 +180,24 @@ CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, cons
     const ProgressBackToZero atEnd(host.operationView());
     Prepared prepared;
     int result = -1;
+    // Up to the card: what is raised here wrote no card (the writers convert every block before
+    // the first one goes to the card), and what was stored is rolled back before it is reported.
+    DataError::Cause refused = DataError::Cause::Other;
     try {
-        if (const auto end = prepare(host, texts, steps, stored, prepared))
+        if (const auto end = prepare(host, texts, steps, prepared))
             return {*end, -1};
-        // The writers convert every block before the first one goes to the card: what is raised
-        // here wrote no card.
         result = steps.buildAndWrite(prepared.settings);
+    } catch (const DataError& e) {
+        prepared.storing.reset();
+        if (!e.unavailable())
+            rethrowBeforeTheCard(e, stored);
+        refused = e.cause();
     } catch (const std::exception& e) {
-        prepared.storing.reset(); // rolled back before the error is reported
+        prepared.storing.reset();
         rethrowBeforeTheCard(e, stored);
     }
+    if (refused != DataError::Cause::Other)
+        return {showDatabaseStop(host, texts.caption, refused, stored), -1};
     if (prepared.storing)
         store(steps, *prepared.storing, result);
     announce(host, texts, steps, result);

@@ -59,7 +59,4 @@ void moveTicked(const TickedMove& move, ReportModel& from, ReportModel& to)
     }
 }
 
-void moveTicked(ReportModel& from, ReportModel& to)
-{
-    moveTicked(planTickedMove(from, to), from, to);
-}
+void moveTicked(ReportModel& from, ReportModel& to) { moveTicked(planTickedMove(from, to), from, to); }
