@@ -1,6 +1,8 @@
-// The common shape of every card-making flow: settings, progress 0, the record and its cancelled
-// question, the empty-number refusal, build and write, the card-issue record, the result message
-// and progress back to 0. Each flow supplies its own steps and its own table of texts.
+// The common shape of every card-making flow, in four steps. Prepare: settings, progress 0, the
+// record and its cancelled question, the empty-number refusal, the database taken for writing.
+// Write: build and write. Store: the card-issue record, the commit. Announce: what the card
+// changed, the result message, progress back to 0. Each flow supplies its own steps and its own
+// table of texts.
 #pragma once
 
 #include "CardRecords.h"

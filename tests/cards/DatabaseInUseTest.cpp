@@ -144,7 +144,8 @@ class DatabaseInUseTest : public FlowOnReader,
 
 TEST_P(DatabaseInUseTest, StopsBeforeThePortAndWorksOnceTheOtherProgramLetsGo)
 {
-    const auto& [flow, hold] = GetParam();
+    const Flow& flow = std::get<0>(GetParam());
+    const OtherProgram::Hold hold = std::get<1>(GetParam());
     stopsBeforeThePortThenMakesTheCard(flow, Busy, [&](const std::function<void()>& run) {
         OtherProgram other(db.path());
         other.hold(hold);
@@ -170,7 +171,8 @@ class DatabaseCannotBeWrittenTest : public FlowOnReader,
 
 TEST_P(DatabaseCannotBeWrittenTest, StopsBeforeThePortAndWorksOnceItCanBeWritten)
 {
-    const auto& [flow, way] = GetParam();
+    const Flow& flow = std::get<0>(GetParam());
+    const Unwritable::Way way = std::get<1>(GetParam());
     if (!Unwritable::stopsThisUser(way))
         GTEST_SKIP() << "this user writes whatever the modes say";
     const QString readOnly = QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 不能写入，本次制卡已停止：没有写卡，"
