@@ -1,6 +1,8 @@
-// The common shape of every card-making flow: settings, progress 0, the record and its cancelled
-// question, the empty-number refusal, build and write, the card-issue record, the result message
-// and progress back to 0. Each flow supplies its own steps and its own table of texts.
+// The common shape of every card-making flow, in four steps. Prepare: settings, progress 0, the
+// record and its cancelled question, the empty-number refusal, the database taken for writing.
+// Write: build and write. Store: the card-issue record, the commit. Announce: what the card
+// changed, the result message, progress back to 0. Each flow supplies its own steps and its own
+// table of texts.
 #pragma once
 
 #include "CardRecords.h"
@@ -46,6 +48,8 @@ struct CardFlowRecord {
     bool numberEmpty = false;
 };
 
+// A flow's own steps; runCardFlow runs them in its order: prepare (the record), write, store,
+// announce.
 struct CardFlowSteps {
     // Record flows only: reads the row into the flow's record.
     std::function<CardFlowRecord()> readRecord;
@@ -59,22 +63,25 @@ struct CardFlowSteps {
     // for writing from before buildAndWrite (which may store rows of its own) until its rows are
     // committed, before the result message.
     std::function<void()> addRecord;
-    // Shows what a written card changed once its rows are committed, before the success message:
-    // record flows the logged card in the card-issue list, the blacklist flows the moved owners.
-    std::function<void()> showRecord;
+    // Runs once a written card's rows are committed, before the success message, and shows what
+    // the card changed: record flows the logged card in the card-issue list, the blacklist flows
+    // the owners moved between their lists.
+    std::function<void()> showWritten;
 };
 
 enum class CardFlowEnd {
-    Declined,    // the cancelled question was not answered Yes: nothing built or written
-    EmptyNumber, // the empty-number message was shown: nothing built or written
-    DatabaseBusy, // another program held the database: its message was shown, nothing written
+    Declined,         // the cancelled question was not answered Yes: nothing built or written
+    EmptyNumber,      // the empty-number message was shown: nothing built or written
+    DatabaseBusy,     // another program held the database: its message was shown, nothing written
     DatabaseReadOnly, // the database cannot be written: its message was shown, nothing written
-    Finished,    // a card operation ran and its message was shown
+    DatabaseFull,     // the disk that holds the database is full: its message was shown, nothing written
+    Finished,         // a card operation ran and its message was shown
 };
 
 // The row a dialog stored, and confirmed to the operator, just before it runs a flow for that
 // row's card. A flow that then stops before a card is written says that this row stays stored and
-// where its card can be made later; without it, a stop says that nothing was stored.
+// where its card can be made later; without it, a stop says that nothing was stored. The dialog
+// says both, as it knows the page and the button that make the card.
 struct StoredBefore {
     QString what;  // what stays stored, as the stop says it: "用户信息"
     QString later; // where the card is made later: "在“用户卡”页选中该用户，用“制卡”按钮为其制卡"
@@ -85,25 +92,27 @@ struct CardFlowOutcome {
     int result = -1; // the CardResult when Finished
 };
 
-// Runs one flow. It begins with GetIniInfo and CheckCardSettings: a wrong setting raises
-// ConvertError before any step runs. A flow that stores rows (addRecord) then takes the database
-// for writing and proves that it can be written, before the port opens. A database that another
-// program holds past the busy wait, up to that point, ends the flow with the busy message
-// (CardFlowEnd::DatabaseBusy), and one that cannot be written with the read-only message
-// (CardFlowEnd::DatabaseReadOnly): no card written, no row stored. A failure raised inside a step
+// Runs one flow: prepare, write, store, announce. It begins with GetIniInfo and
+// CheckCardSettings: a wrong setting raises ConvertError before any step runs. A flow that stores
+// rows (addRecord) then takes the database for writing and proves that it can be written, before
+// the port opens. A database that another program holds past the busy wait, up to the card, ends
+// the flow with the busy message (CardFlowEnd::DatabaseBusy), one that cannot be written with the
+// read-only message (CardFlowEnd::DatabaseReadOnly) and a full disk with the disk-full message
+// (CardFlowEnd::DatabaseFull): no card written, no row stored. A failure raised inside a step
 // ends the flow at once, rolls back what it stored and propagates to the caller's error guard;
 // nothing after that step runs. When the rows of a written card cannot be stored, the error says
-// that the card was written but the database was not updated. The progress bar is back at 0
-// however the flow ends. With stored (the row a dialog saved first), every stop before the card
-// is written, a failure raised there included, says that the row stays stored and where to make
-// its card.
+// that the card was written but the database was not updated; a card that was not written shows
+// its own result, whatever became of the commit. The progress bar is back at 0 however the flow
+// ends. With stored (the row a dialog saved first), every stop before the card is written, a
+// failure raised there included, says that the row stays stored and where to make its card.
 CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps,
-                            const StoredBefore* stored = nullptr);
+                            const std::optional<StoredBefore>& stored = std::nullopt);
 
 // Runs step, which writes no card (reading settings or rows, taking the database for writing).
-// When the database refuses it (another program holds it past the busy wait, or it cannot be
-// written), shows the message that says so with caption (no card written, nothing stored, or the
-// row stored before as stored says) and gives the end that fits; other failures propagate.
+// When the database refuses it (DataError::unavailable: another program holds it past the busy
+// wait, it cannot be written, its disk is full), shows the message that says so with caption (no
+// card written, nothing stored, or the row stored before as stored says) and gives the end that
+// fits; other failures propagate.
 std::optional<CardFlowEnd> refusedByDatabase(CardFlowHost& host, const QString& caption,
                                              const std::function<void()>& step,
-                                             const StoredBefore* stored = nullptr);
+                                             const std::optional<StoredBefore>& stored = std::nullopt);

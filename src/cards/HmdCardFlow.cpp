@@ -35,7 +35,7 @@ int runHmdFlow(CardFlowHost& host, const HmdElevator& elevator, const std::vecto
         return WriteICCard(settings, image, host.operationView());
     };
     steps.addRecord = store;    // runs only after the card was written
-    steps.showRecord = written; // and this once its rows are committed
+    steps.showWritten = written; // and this once its rows are committed
     return runCardFlow(host, hmdCardTexts(), steps).result;
 }
 

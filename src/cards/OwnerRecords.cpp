@@ -54,7 +54,9 @@ bool readUserInfo(const std::optional<Record>& row, Tuserinfo& info)
                 info.Ufloor[k - 1] = r.value(slotColumn("lc", k));
             }
         }
-    } catch (const DataError&) {
+    } catch (const DataError& e) {
+        if (e.unavailable())
+            throw;
         return false;
     }
     return true;
@@ -94,7 +96,7 @@ namespace {
 
 // The pane of the row find returns; without a row every column reads empty, as the lines below
 // then show. A look-up that fails is a failed step like any other: the pane must not keep the
-// previous owner.
+// previous owner. A database that cannot be read raises instead: that says nothing about the row.
 OwnerDetails detailsOf(const std::function<std::optional<Record>()>& find)
 {
     OwnerDetails d;
@@ -141,6 +143,11 @@ OwnerDetails detailsOf(const std::function<std::optional<Record>()>& find)
             d.UserFloorBits[k - 1] = row.value(slotColumn("lc", k));
             d.UserTopFloor[k - 1] = floorCountOf(strToInt(row.value(slotColumn("顶层楼层", k))));
         }
+    } catch (const DataError& e) {
+        if (e.unavailable())
+            throw;
+        d.failed = true;
+        return d;
     } catch (const std::exception&) {
         d.failed = true;
         return d;
@@ -242,8 +249,11 @@ int GetNewUserCardNo(int& mode)
         // Mode 1 searches from 1 instead of from NextCardNo; both move NextCardNo to the proposal.
         NextCardNo = proposeFreeCardNo(mode == 2 ? NextCardNo : 1);
         return NextCardNo;
-    } catch (const DataError&) {
-        // A failing data access leaves the proposal reached so far.
+    } catch (const DataError& e) {
+        // A database that cannot be read proposes nothing; a failing step of the search leaves the
+        // proposal reached so far.
+        if (e.unavailable())
+            throw;
     }
     return result;
 }

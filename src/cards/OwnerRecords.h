@@ -41,6 +41,7 @@ extern int NextCardNo;
 // Copies the owner row whose 卡号 equals cardNo (blanks around it removed) into info; without a
 // row info stays as it was. Returns false when a column could not be read (an old database
 // without it): the fields read before it stay filled, and the caller shows "用户电梯信息有误！".
+// A database that cannot be read (DataError::unavailable) raises.
 bool GetUserInfo(const QString& cardNo, Tuserinfo& info);
 // The same for the owner row with this row id (the row a list row shows).
 bool GetUserInfoOfRow(qint64 rowId, Tuserinfo& info);
@@ -58,7 +59,8 @@ struct OwnerDetails {
     std::array<QString, 8> UserFloorBits;
     std::array<int, 8> UserTopFloor{};
     // A step failed (a top floor that is not a whole number, a missing column): what was filled
-    // before it stays, and the page shows "用户信息有误,请更改！".
+    // before it stays, and the page shows "用户信息有误,请更改！". A database that cannot be read
+    // fails no step: ShowUserInfo raises then.
     bool failed = false;
 };
 
@@ -86,5 +88,6 @@ OwnerList LoadUserList();
 // Proposes an owner card number. Mode 2 (the dialogs): the first number from NextCardNo that no
 // owner holds (compared by value: "0002" holds 2), below 65000 while any number there is free
 // (then searched from 1); NextCardNo follows it. 1 for an empty table. Mode 1: the same search
-// from 1, and NextCardNo follows it too. Any other mode: NextCardNo unchecked.
+// from 1, and NextCardNo follows it too. Any other mode: NextCardNo unchecked. A database that
+// cannot be read raises (DataError::unavailable): no number is proposed unchecked.
 int GetNewUserCardNo(int& mode);

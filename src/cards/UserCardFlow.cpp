@@ -22,7 +22,7 @@ namespace {
 
 // The owner card flow over the owner that readOwner copies (GetUserInfo or GetUserInfoOfRow).
 CardFlowOutcome makeOwnerCard(CardFlowHost& host, const std::function<bool(Tuserinfo&)>& readOwner,
-                              const StoredBefore* stored)
+                              const std::optional<StoredBefore>& stored)
 {
     Tuserinfo info;
     CardFlowSteps steps;
@@ -40,29 +40,19 @@ CardFlowOutcome makeOwnerCard(CardFlowHost& host, const std::function<bool(Tuser
     };
     CardRecordRow logged;
     steps.addRecord = [&] { logged = AddUserCardRecord(info); };
-    steps.showRecord = [&] { host.appendCardRecordRow(logged); };
+    steps.showWritten = [&] { host.appendCardRecordRow(logged); };
     return runCardFlow(host, userCardTexts(), steps, stored);
 }
 
 } // namespace
 
-StoredBefore ownerStoredBefore(const QString& what)
-{
-    return {what, QStringLiteral("在“用户卡”页选中该用户，用“制卡”按钮为其制卡")};
-}
-
-CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo, const StoredBefore* stored)
+CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo,
+                             const std::optional<StoredBefore>& stored)
 {
     return makeOwnerCard(host, [&](Tuserinfo& info) { return GetUserInfo(cardNo, info); }, stored);
 }
 
-CardFlowOutcome MakeUserCardOfRow(CardFlowHost& host, qint64 rowId, const StoredBefore* stored)
+CardFlowOutcome MakeUserCardOfRow(CardFlowHost& host, qint64 rowId, const std::optional<StoredBefore>& stored)
 {
     return makeOwnerCard(host, [&](Tuserinfo& info) { return GetUserInfoOfRow(rowId, info); }, stored);
-}
-
-CardFlowOutcome MakeUserCardFast(CardFlowHost& host, const QString& cardNo, const StoredBefore* stored)
-{
-    // The same flow; only the dialog around it treats the empty-number outcome differently.
-    return MakeUserCard(host, cardNo, stored);
 }

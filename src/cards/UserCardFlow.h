@@ -9,16 +9,10 @@
 // The texts of the owner card flows.
 const CardFlowTexts& userCardTexts();
 
-// After a dialog stored what (the owner, or the changes to it) and said so: the stop messages of
-// the owner card flow that follows say where the card is made later (the owner page's 制卡).
-StoredBefore ownerStoredBefore(const QString& what);
-
 // Makes the owner card of the UserIcinfo row cardNo. stored: the row a dialog stored just before
 // (runCardFlow).
-CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo, const StoredBefore* stored = nullptr);
+CardFlowOutcome MakeUserCard(CardFlowHost& host, const QString& cardNo,
+                             const std::optional<StoredBefore>& stored = std::nullopt);
 // The same for exactly the UserIcinfo row with this row id (the row a list row shows).
-CardFlowOutcome MakeUserCardOfRow(CardFlowHost& host, qint64 rowId, const StoredBefore* stored = nullptr);
-
-// The same for the fast-issue dialog; the dialog stays open when the outcome is
-// CardFlowEnd::EmptyNumber, so that the number can be corrected.
-CardFlowOutcome MakeUserCardFast(CardFlowHost& host, const QString& cardNo, const StoredBefore* stored = nullptr);
+CardFlowOutcome MakeUserCardOfRow(CardFlowHost& host, qint64 rowId,
+                                  const std::optional<StoredBefore>& stored = std::nullopt);

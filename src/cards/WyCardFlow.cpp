@@ -17,12 +17,8 @@ const CardFlowTexts& wyCardTexts()
     return texts;
 }
 
-StoredBefore wyCardStoredBefore(const QString& what)
-{
-    return {what, QStringLiteral("在“物业卡”页选中这张卡，用“制作物业卡”按钮为其制卡")};
-}
-
-CardFlowOutcome MakeWyCard(CardFlowHost& host, const QString& cardNo, qint64 rowId, const StoredBefore* stored)
+CardFlowOutcome MakeWyCard(CardFlowHost& host, const QString& cardNo, qint64 rowId,
+                           const std::optional<StoredBefore>& stored)
 {
     if (cardNo.isEmpty()) {
         host.operationView().setProgress(0);
@@ -45,6 +41,6 @@ CardFlowOutcome MakeWyCard(CardFlowHost& host, const QString& cardNo, qint64 row
     };
     CardRecordRow logged;
     steps.addRecord = [&] { logged = AddWyCardRecord(info); };
-    steps.showRecord = [&] { host.appendCardRecordRow(logged); };
+    steps.showWritten = [&] { host.appendCardRecordRow(logged); };
     return runCardFlow(host, wyCardTexts(), steps, stored);
 }

@@ -70,6 +70,13 @@ QStringList wyCardListRow(const Record& row)
     return cells;
 }
 
+std::optional<QStringList> wyCardListRowOf(qint64 rowId)
+{
+    if (const auto row = DM4->wuyeADO.findByRowId(rowId))
+        return wyCardListRow(*row);
+    return std::nullopt;
+}
+
 WyCardList LoadWyCardList() { return readList({}); }
 
 WyCardList SearchWyCardList(const QString& column, const QString& text) { return readList({{column, text}}); }
@@ -86,6 +93,50 @@ qint64 GetWyCardInfo(const QString& cardNo, Twycardinfo& info, qint64 rowId)
     info.zhuxiao = r.value(u"注销状态");
     info.youxiaoqi = r.value(u"有效期至");
     return row ? row->rowId() : -1;
+}
+
+namespace {
+
+void writeHolder(Record& row, const Twycardinfo& card)
+{
+    row.setValue(u"持卡人姓名", card.username);
+    row.setValue(u"持卡人电话", card.phone);
+    row.setValue(u"所属部门", card.bumen);
+    row.setValue(u"有效期至", card.youxiaoqi);
+    row.setValue(u"备注", card.beizhu);
+}
+
+} // namespace
+
+StoredWyCard AddWyCard(const QString& cardNo, const Twycardinfo& card)
+{
+    Record row = DM4->wuyeADO.newRecord();
+    row.setValue(u"卡号", cardNo);
+    row.setValue(u"注销状态", QStringLiteral("0"));
+    writeHolder(row, card);
+    row = DM4->wuyeADO.append(row);
+    // As a reload lists it: the stored texts.
+    const auto stored = DM4->wuyeADO.findByRowId(row.rowId());
+    return {row.rowId(), wyCardListRow(stored ? *stored : row)};
+}
+
+bool SaveWyCardEdit(qint64 rowId, const Twycardinfo& card)
+{
+    auto row = DM4->wuyeADO.findByRowId(rowId);
+    if (!row)
+        return false;
+    writeHolder(*row, card);
+    DM4->wuyeADO.post(*row);
+    return true;
+}
+
+bool DeleteWyCard(qint64 rowId)
+{
+    const auto row = DM4->wuyeADO.findByRowId(rowId);
+    if (!row)
+        return false;
+    DM4->wuyeADO.remove(*row);
+    return true;
 }
 
 bool wyCardCancelled(const QString& state)
@@ -136,6 +187,9 @@ int GetNewWyCardNo()
             if (!taken.contains(candidate))
                 return candidate;
         }
+    } catch (const DataError& e) {
+        if (e.unavailable())
+            throw; // says nothing about the numbers in use
     } catch (const std::exception&) {
     }
     return 0;

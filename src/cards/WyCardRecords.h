@@ -1,11 +1,13 @@
-// The property-staff card rows of table wuyecard: one card as a Twycardinfo, the rows of the
-// property-card list, the next free card number and the card-issue record of a property card.
+// The property-staff card rows of table wuyecard: one card as a Twycardinfo, the rows the
+// property-card dialogs and page add, change and delete, the rows of the property-card list, the
+// next free card number and the card-issue record of a property card.
 #pragma once
 
 #include "CardRecords.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 class Record;
@@ -21,6 +23,23 @@ struct Twycardinfo {
     QString beizhu;    // 备注; GetWyCardInfo leaves it as it was
 };
 
+// A stored property card: its row id and the cells of its list row (wyCardListRow).
+struct StoredWyCard {
+    qint64 rowId = -1;
+    QStringList listCells;
+};
+
+// Appends the active card cardNo (注销状态 "0") with the holder's fields of card (all but CardNo
+// and zhuxiao). A failing write raises DataError.
+StoredWyCard AddWyCard(const QString& cardNo, const Twycardinfo& card);
+
+// Writes the holder's fields of card into row rowId; 卡号 and 注销状态 keep their values. False
+// when that row no longer exists: nothing is stored.
+bool SaveWyCardEdit(qint64 rowId, const Twycardinfo& card);
+
+// Removes row rowId; the card-issue records of its card stay. False when it no longer exists.
+bool DeleteWyCard(qint64 rowId);
+
 // The card number the modify dialog edits; set by its callers before they show it.
 extern QString EditWyCardNo;
 
@@ -30,6 +49,9 @@ QStringList wyCardListColumns();
 // The list row of one wuyecard row: 卡号, name, phone, department, "是"/"否" for 注销状态
 // "1"/"0" (any other value as stored, so every cell keeps its column), 有效期至, 备注.
 QStringList wyCardListRow(const Record& row);
+
+// The list row of row rowId as stored now, or nothing when it no longer exists.
+std::optional<QStringList> wyCardListRowOf(qint64 rowId);
 
 // List rows with the identity of the database row each shows.
 struct WyCardList {
@@ -63,7 +85,8 @@ qint64 FindWyCardRow(const QString& cardNo);
 // The lowest property card number from 65001 up that no row holds (compared by value, as
 // wyCardNoTaken): 65001 for an empty table,
 // 65501 when 65001 to 65500 are all taken, 0 for a table of 65501 rows or more or when the table
-// cannot be read.
+// cannot be read. A database that cannot be read at all (another program holds it:
+// DataError::unavailable) raises: 0 would say that no number is free.
 int GetNewWyCardNo();
 
 // Appends the issued property card's row to CardRecord, stamped with the current date and time

@@ -18,6 +18,26 @@ int resultCode(const QSqlError& error)
     return ok ? code : SQLITE_ERROR;
 }
 
+// What went wrong, in the operator's words, for a result code that is not a stop of its own.
+QString failureOf(int code, const QString& file)
+{
+    const QString name = file.isEmpty() ? QStringLiteral("数据库")
+                                        : QStringLiteral("数据库文件 %1 ").arg(QFileInfo(file).fileName());
+    switch (code & 0xFF) {
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("%1拒绝了这项修改").arg(name);
+    case SQLITE_IOERR:
+        return QStringLiteral("读写%1时出错（磁盘或文件系统的输入输出错误）").arg(name);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("%1已损坏").arg(name);
+    case SQLITE_NOMEM:
+        return QStringLiteral("内存不足，%1的操作未能完成").arg(name);
+    default:
+        return QStringLiteral("%1的操作未能完成").arg(name);
+    }
+}
+
 QString fileOf(const QSqlDriver* driver)
 {
     sqlite3* db = engineHandle(driver);
@@ -44,7 +64,16 @@ bool isBusy(const QSqlError& error) { return isBusyCode(resultCode(error)); }
 bool isReadOnlyCode(int code)
 {
     const int primary = code & 0xFF;
-    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+    // The journal of a committed transaction is deleted last: in a directory that cannot be
+    // written (where a journal was left before) that fails, and the engine rolls it back.
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || code == SQLITE_IOERR_DELETE;
+}
+
+bool isDiskFullCode(int code) { return (code & 0xFF) == SQLITE_FULL; }
+
+QString stopSentence(const StopOutcome& stop, const QString& advice)
+{
+    return QStringLiteral("%1。%2%3。").arg(stop.outcome, advice, stop.then);
 }
 
 QString closeOtherProgramsAdvice()
@@ -52,28 +81,53 @@ QString closeOtherProgramsAdvice()
     return QStringLiteral("请关闭使用该文件的其他程序（如另一个本系统、备份或数据库查看工具）后");
 }
 
-QString databaseBusyMessage(const QString& file, const QString& outcome, const QString& then)
+QString databaseBusyMessage(const QString& file, const StopOutcome& stop)
 {
-    return QStringLiteral("数据库文件 %1 正被其他程序使用（已被锁定），%2。%3%4。")
-        .arg(QFileInfo(file).fileName(), outcome, closeOtherProgramsAdvice(), then);
+    return QStringLiteral("数据库文件 %1 正被其他程序使用（已被锁定），").arg(QFileInfo(file).fileName()) +
+           stopSentence(stop, closeOtherProgramsAdvice());
 }
 
-QString databaseReadOnlyMessage(const QString& file, const QString& outcome, const QString& then)
+QString databaseReadOnlyMessage(const QString& file, const StopOutcome& stop)
 {
     const QFileInfo info(file);
-    return QStringLiteral("数据库文件 %1 (目录 %2) 不能写入，%3。请让本系统能写入该文件和它所在的目录"
-                          "（检查两者的权限，以及磁盘是否以只读方式挂载）后%4。")
-        .arg(info.fileName(), info.absolutePath(), outcome, then);
+    return QStringLiteral("数据库文件 %1 (目录 %2) 不能写入，").arg(info.fileName(), info.absolutePath()) +
+           stopSentence(stop, QStringLiteral("请让本系统能写入该文件和它所在的目录"
+                                             "（检查两者的权限，以及磁盘是否以只读方式挂载）后"));
+}
+
+QString databaseDiskFullMessage(const QString& file, const StopOutcome& stop)
+{
+    const QFileInfo info(file);
+    return QStringLiteral("数据库文件 %1 (目录 %2) 所在的磁盘已满，")
+               .arg(info.fileName(), info.absolutePath()) +
+           stopSentence(stop, QStringLiteral("请在该磁盘上腾出空间后"));
+}
+
+QString databaseStopMessage(DataError::Cause cause, const QString& file, const StopOutcome& stop)
+{
+    switch (cause) {
+    case DataError::Cause::Busy:
+        return databaseBusyMessage(file, stop);
+    case DataError::Cause::ReadOnly:
+        return databaseReadOnlyMessage(file, stop);
+    case DataError::Cause::DiskFull:
+        return databaseDiskFullMessage(file, stop);
+    case DataError::Cause::Other:
+        break;
+    }
+    return {};
 }
 
 DataError statementError(const QString& file, const QString& what, int code, const QString& text)
 {
-    const QString outcome = QStringLiteral("本次操作未能完成");
-    if (isBusyCode(code))
-        return DataError(databaseBusyMessage(file, outcome), DataError::Cause::Busy);
-    if (isReadOnlyCode(code))
-        return DataError(databaseReadOnlyMessage(file, outcome), DataError::Cause::ReadOnly);
-    return DataError(what.isEmpty() ? text : QStringLiteral("%1: %2").arg(what, text));
+    const DataError::Cause cause = isBusyCode(code)       ? DataError::Cause::Busy
+                                   : isReadOnlyCode(code) ? DataError::Cause::ReadOnly
+                                   : isDiskFullCode(code) ? DataError::Cause::DiskFull
+                                                          : DataError::Cause::Other;
+    if (cause != DataError::Cause::Other)
+        return DataError(databaseStopMessage(cause, file), cause);
+    const QString detail = what.isEmpty() ? text : QStringLiteral("%1: %2").arg(what, text);
+    return DataError(QStringLiteral("%1（数据库的说明：%2）").arg(failureOf(code, file), detail));
 }
 
 DataError statementError(const QSqlQuery& failed, const QString& what)

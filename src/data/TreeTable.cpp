@@ -39,7 +39,7 @@ std::vector<TreeRow> TreeTable::subtree(qint64 pid, int* unusable) const
                                "ORDER BY rowid")
                     .arg(quoteIdentifier(m_fieldIndex), quoteIdentifier(m_fieldCaption),
                          quoteIdentifier(m_fieldPID), quoteIdentifier(m_table))))
-        throw DataError(q.lastError().text());
+        throw statementError(q, QString());
     struct Entry {
         TreeRow row;
         bool usable; // the id is an integer

@@ -3,10 +3,10 @@
 
 #include "CardLayout.h"
 #include "Conversions.h"
-#include "DataModule.h"
 #include "ErrorGuard.h"
 #include "HintEdit.h"
 #include "MainUnit.h"
+#include "PropertyPage.h"
 #include "ReportList.h"
 #include "Rights.h"
 #include "WyCardFlow.h"
@@ -27,8 +27,11 @@ TAddwycardForm::TAddwycardForm(TMainForm& main)
 
 void TAddwycardForm::FormShow()
 {
-    wyicno->setText(QString::number(GetNewWyCardNo()));
+    // Emptied first: should the database not be read, the number edit shows its hint rather than
+    // a number that says that none is free.
+    wyicno->setText(NumberHint);
     clearFields(); // the date edit keeps the text it last held
+    wyicno->setText(QString::number(GetNewWyCardNo()));
 }
 
 void TAddwycardForm::spSkinSpeedButton1Click() { save(false); }
@@ -55,17 +58,16 @@ void TAddwycardForm::save(bool writeCard)
                                 MsgType::Warning, mbOK);
         return;
     }
-    Record row = DM4->wuyeADO.newRecord();
-    row.setValue(u"卡号", number);
-    row.setValue(u"注销状态", QStringLiteral("0"));
-    writeFields(row, *until);
-    row = DM4->wuyeADO.append(row);
-    if (const auto stored = DM4->wuyeADO.findByRowId(row.rowId()))
-        m_main.wuyelv->items().addRow(wyCardListRow(*stored), row.rowId());
+    const StoredWyCard stored = AddWyCard(number, shownCard(*until));
+    m_main.wuyelv->items().addRow(stored.listCells, stored.rowId);
     showInfo(QStringLiteral("保存物业卡信息成功!"));
-    if (writeCard) {
-        const StoredBefore saved = wyCardStoredBefore(QStringLiteral("物业卡信息")); // as the box just said
-        MakeWyCard(m_host, number, row.rowId(), &saved);
+    if (!writeCard) {
+        accept();
+        return;
     }
-    accept();
+    makeCardThenClose(*this, [&] {
+        // As the box just said.
+        MakeWyCard(m_host, number, stored.rowId,
+                   StoredBefore{QStringLiteral("物业卡信息"), m_main.propertyPage->cardMadeLater()});
+    });
 }

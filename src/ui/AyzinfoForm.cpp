@@ -9,6 +9,7 @@
 #include "MainUnit.h"
 #include "NewOwner.h"
 #include "OwnerDialogSupport.h"
+#include "OwnerPage.h"
 #include "OwnerRecords.h"
 #include "RegionalFormat.h"
 #include "UserCardFlow.h"
@@ -161,8 +162,9 @@ void TAyzinfoForm::showEvent(QShowEvent* event)
 
 void TAyzinfoForm::FormShow()
 {
-    int mode = 2;
-    Yzicno->setText(QString::number(GetNewUserCardNo(mode)));
+    // Emptied first: should the database not be read, nothing of the owner before stays, and the
+    // number edit shows its hint rather than a number nobody checked.
+    Yzicno->setText(Yzicno->hint());
     YzTel->clear();
     YzName->clear();
     YzAddress->clear();
@@ -180,6 +182,8 @@ void TAyzinfoForm::FormShow()
     devpassctr->setChecked(false);
     PControl3->setCurrentIndex(0);
     // The day ticks, the two times and the PIN keep what the previous owner left.
+    int mode = 2;
+    Yzicno->setText(QString::number(GetNewUserCardNo(mode)));
 }
 
 void TAyzinfoForm::spSkinButton2Click()
@@ -252,10 +256,12 @@ void TAyzinfoForm::spSkinButton4Click()
     }
     if (!SaveUser(true))
         return;
-    MainCardHost host(m_main);
-    const StoredBefore saved = ownerStoredBefore(QStringLiteral("用户信息")); // as the box just said
-    MakeUserCard(host, plainCardNo(Yzicno->text()), &saved);
-    accept();
+    makeCardThenClose(*this, [this] {
+        MainCardHost host(m_main);
+        // As the box just said.
+        MakeUserCard(host, plainCardNo(Yzicno->text()),
+                     StoredBefore{QStringLiteral("用户信息"), m_main.ownerPage->cardMadeLater()});
+    });
 }
 
 void TAyzinfoForm::spSkinButton8Click()

@@ -301,20 +301,19 @@ void TBlacklistPage::spSkinButton40Click()
     // moves before the card is written and the flags are stored: however else the click ends (a
     // refusal, a busy database, a failed write, a value that does not convert), both lists keep
     // their rows, their order and the operator's ticks.
-    const TickedMove after = afterMovingTicked(owners, blacklist);
+    const TickedMove move = planTickedMove(owners, blacklist);
     // The blacklist may not grow past what the card carries on the configured sectors.
-    if (!BlacklistFitsCard(m_host, BlacklistCard::Owner, qsizetype(after.to.size())))
+    if (!BlacklistFitsCard(m_host, BlacklistCard::Owner, qsizetype(move.to.size())))
         return;
     if (owners.rowCount() == 0) {
         m_main.spsm1.MessageDlg(QStringLiteral("请选中一部电梯!"), Hint, MsgType::Information, mbOK);
         return;
     }
-    MakeHmdCard(m_host, listedElevator(), after.to, [&] { moveTicked(owners, blacklist); });
+    MakeHmdCard(m_host, listedElevator(), move.to, [&] { moveTicked(move, owners, blacklist); });
 }
 
 void TBlacklistPage::spSkinButton41Click()
 {
-    WhiteListMoveCount = 0;
     ReportModel& owners = KZQYZlist->items();
     ReportModel& blacklist = KZQHMDlist->items();
     if (blacklist.rowCount() == 0) {
@@ -324,11 +323,11 @@ void TBlacklistPage::spSkinButton41Click()
     // The card carries what stays on the blacklist; the owners valid afterwards are the listed
     // ones and the ticked blacklist rows, last ticked first. As with 加入黑名单, the rows move
     // only once the card is written and the flags are stored.
-    const TickedMove after = afterMovingTicked(blacklist, owners);
+    const TickedMove move = planTickedMove(blacklist, owners);
     // What stays must fit the card too (the list shrinks, but may have been longer than the card
     // carries to begin with).
-    if (!BlacklistFitsCard(m_host, BlacklistCard::Owner, qsizetype(after.from.size())))
+    if (!BlacklistFitsCard(m_host, BlacklistCard::Owner, qsizetype(move.from.size())))
         return;
-    WhiteListMoveCount = after.moved;
-    MakeHmdCardRestore(m_host, listedElevator(), after.from, after.to, [&] { moveTicked(blacklist, owners); });
+    MakeHmdCardRestore(m_host, listedElevator(), move.from, move.to,
+                       [&] { moveTicked(move, blacklist, owners); });
 }

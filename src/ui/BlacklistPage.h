@@ -47,10 +47,6 @@ public:
     QPushButton* spSkinButton41; // 加入白名单
     QLabel* hintLabel;
 
-    // Rows the last "加入白名单" took off the blacklist: moved to the owner list once the card
-    // was written, left where they were otherwise.
-    int WhiteListMoveCount = 0;
-
 private:
     // An elevator as its list row showed it when its owners were listed: the database row and
     // the number and name the card and the owner rows are matched with.

@@ -34,28 +34,29 @@ std::vector<CardListRow> cardListRows(const ReportModel& list)
     return rows;
 }
 
-void moveTicked(ReportModel& from, ReportModel& to)
+TickedMove planTickedMove(const ReportModel& from, const ReportModel& to)
 {
+    TickedMove move;
+    move.to = cardListRows(to);
     for (int r = from.rowCount() - 1; r >= 0; --r) {
+        if (from.isChecked(r)) {
+            move.to.push_back(cardListRow(from, r));
+            move.moving.push_back(r);
+        }
+    }
+    for (int r = 0; r < from.rowCount(); ++r)
         if (!from.isChecked(r))
-            continue;
+            move.from.push_back(cardListRow(from, r));
+    return move;
+}
+
+void moveTicked(const TickedMove& move, ReportModel& from, ReportModel& to)
+{
+    // Last first: removing a row leaves the rows before it where they are.
+    for (const int r : move.moving) {
         appendCopy(from, r, to);
         from.removeRowAt(r);
     }
 }
 
-TickedMove afterMovingTicked(const ReportModel& from, const ReportModel& to)
-{
-    TickedMove after;
-    after.to = cardListRows(to);
-    for (int r = from.rowCount() - 1; r >= 0; --r) {
-        if (from.isChecked(r)) {
-            after.to.push_back(cardListRow(from, r));
-            ++after.moved;
-        }
-    }
-    for (int r = 0; r < from.rowCount(); ++r)
-        if (!from.isChecked(r))
-            after.from.push_back(cardListRow(from, r));
-    return after;
-}
+void moveTicked(ReportModel& from, ReportModel& to) { moveTicked(planTickedMove(from, to), from, to); }

@@ -18,15 +18,18 @@ void appendCopy(const ReportModel& from, int row, ReportModel& to);
 // Every row of the list, first to last.
 std::vector<CardListRow> cardListRows(const ReportModel& list);
 
-// Moves the ticked rows of from to the end of to, from the last ticked row backwards, so rows
-// ticked together arrive reversed and unticked; the other rows of both lists keep their order and
-// ticks.
-void moveTicked(ReportModel& from, ReportModel& to);
-
-// The two lists as moveTicked(from, to) would leave them, with no row moved.
+// Moving the ticked rows of one list to the end of another, from the last ticked row backwards, so
+// rows ticked together arrive reversed and unticked; the other rows of both lists keep their order
+// and ticks. Planned first, so that what a card is to carry is known before any row moves.
 struct TickedMove {
-    std::vector<CardListRow> from; // the unticked rows of from
+    std::vector<CardListRow> from; // the unticked rows of from: what stays there
     std::vector<CardListRow> to;   // the rows of to, then the ticked rows of from, last first
-    int moved = 0;                 // the ticked rows of from
+    std::vector<int> moving;       // the rows of from that move, last first
 };
-TickedMove afterMovingTicked(const ReportModel& from, const ReportModel& to);
+TickedMove planTickedMove(const ReportModel& from, const ReportModel& to);
+
+// Carries out move, planned on these two lists as they still are.
+void moveTicked(const TickedMove& move, ReportModel& from, ReportModel& to);
+
+// Plans the move and carries it out.
+void moveTicked(ReportModel& from, ReportModel& to);

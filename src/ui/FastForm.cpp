@@ -11,6 +11,7 @@
 #include "MainUnit.h"
 #include "NewOwner.h"
 #include "OwnerDialogSupport.h"
+#include "OwnerPage.h"
 #include "OwnerRecords.h"
 #include "RegionalFormat.h"
 #include "UserCardFlow.h"
@@ -94,18 +95,21 @@ void TfastForm::showEvent(QShowEvent* event)
 
 void TfastForm::FormShow()
 {
-    spSkinComboBox1->clear();
-    for (const DeviceListRow& lift : LoadDevList())
-        spSkinComboBox1->addItem(lift.name);
-    spSkinComboBox1->setCurrentIndex(spSkinComboBox1->count() > 0 ? 0 : -1);
-    int mode = 2;
-    Yzicno->setText(QString::number(GetNewUserCardNo(mode)));
+    // Emptied first: should the database not be read, nothing of the owner before stays, and the
+    // number edit shows its hint rather than a number nobody checked.
+    Yzicno->setText(Yzicno->hint());
     YzName->clear();
     spSkinEdit2->clear();
     spSkinEdit3->clear();
     spSkinEdit1->clear();
     yxqxz->setChecked(false);
     yxdate->setDate(Clock::current().now().date());
+    spSkinComboBox1->clear();
+    for (const DeviceListRow& lift : LoadDevList())
+        spSkinComboBox1->addItem(lift.name);
+    spSkinComboBox1->setCurrentIndex(spSkinComboBox1->count() > 0 ? 0 : -1);
+    int mode = 2;
+    Yzicno->setText(QString::number(GetNewUserCardNo(mode)));
 }
 
 bool TfastForm::SaveUser(bool forCard)
@@ -156,10 +160,12 @@ void TfastForm::spSkinButton12Click()
     }
     if (!SaveUser(true))
         return;
-    MainCardHost host(m_main);
-    const StoredBefore saved = ownerStoredBefore(QStringLiteral("用户信息")); // as the box just said
-    if (MakeUserCardFast(host, plainCardNo(Yzicno->text()), &saved).end != CardFlowEnd::EmptyNumber)
-        accept();
+    makeCardThenClose(*this, [this] {
+        MainCardHost host(m_main);
+        // As the box just said.
+        MakeUserCard(host, plainCardNo(Yzicno->text()),
+                     StoredBefore{QStringLiteral("用户信息"), m_main.ownerPage->cardMadeLater()});
+    });
 }
 
 void TfastForm::spSkinButton10Click()

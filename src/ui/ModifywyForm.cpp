@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "ErrorGuard.h"
 #include "MainUnit.h"
+#include "PropertyPage.h"
 #include "Rights.h"
 #include "WyCardFlow.h"
 
@@ -50,21 +51,28 @@ void TModifywyForm::save(bool writeCard)
     if (writeCard && refuseOperator(m_main.spsm1))
         return;
     // The row shown, not one found again by its number.
-    auto row = m_rowId >= 0 ? DM4->wuyeADO.findByRowId(m_rowId) : std::nullopt;
-    if (!row) {
-        showInfo(QStringLiteral("该物业卡信息不存在!"));
+    const QString gone = QStringLiteral("该物业卡信息不存在!");
+    Twycardinfo stored;
+    if (m_rowId < 0 || GetWyCardInfo(QString(), stored, m_rowId) < 0) {
+        showInfo(gone);
         return;
     }
     const auto until = validUntil();
     if (!until)
         return;
-    writeFields(*row, *until); // 卡号 and 注销状态 are never changed here
-    DM4->wuyeADO.post(*row);
-    showInfo(QStringLiteral("修改物业卡信息成功!"));
-    if (writeCard) {
-        // As the box just said.
-        const StoredBefore saved = wyCardStoredBefore(QStringLiteral("物业卡信息的修改"));
-        MakeWyCard(m_host, row->value(u"卡号"), m_rowId, &saved);
+    // 卡号 and 注销状态 are never changed here.
+    if (!SaveWyCardEdit(m_rowId, shownCard(*until))) {
+        showInfo(gone);
+        return;
     }
-    accept();
+    showInfo(QStringLiteral("修改物业卡信息成功!"));
+    if (!writeCard) {
+        accept();
+        return;
+    }
+    makeCardThenClose(*this, [&] {
+        // As the box just said.
+        MakeWyCard(m_host, stored.CardNo, m_rowId,
+                   StoredBefore{QStringLiteral("物业卡信息的修改"), m_main.propertyPage->cardMadeLater()});
+    });
 }

@@ -7,6 +7,7 @@
 #include "MainUnit.h"
 #include "OwnerDialogSupport.h"
 #include "OwnerEdit.h"
+#include "OwnerPage.h"
 #include "RegionalFormat.h"
 #include "UserCardFlow.h"
 #include "Widgets.h"
@@ -284,6 +285,7 @@ void TModifyzinfoForm::spSkinButton3Click()
     // was written.
     if (!hasElevator() || !SaveM(true))
         return;
-    const StoredBefore saved = ownerStoredBefore(QStringLiteral("用户信息的修改")); // as the box just said
-    MakeUserCardOfRow(m_host, m_rowId, &saved); // the row just saved, even beside a twin number
+    // As the box just said; the row just saved, even beside a twin number.
+    MakeUserCardOfRow(m_host, m_rowId,
+                      StoredBefore{QStringLiteral("用户信息的修改"), m_main.ownerPage->cardMadeLater()});
 }

@@ -128,6 +128,7 @@ void TOwnerPage::connectControls()
 
 void TOwnerPage::clearDetails()
 {
+    m_details = {};
     yzbasicinfo->clear();
     yzkzqinfo->clear();
     lclb->clear();
@@ -178,6 +179,8 @@ void TOwnerPage::ShowUserInfo()
     const int row = spSkinListViewYZ->selectedRow();
     if (row < 0)
         return;
+    // A database that cannot be read leaves the pane empty, never showing the owner before.
+    clearDetails();
     showDetails(ShowUserInfoOfRow(spSkinListViewYZ->items().rowId(row)));
     if (m_details.failed)
         m_main.spsm1.MessageDlg(QStringLiteral("用户信息有误,请更改！"), QStringLiteral("制卡提示"),
@@ -222,8 +225,7 @@ void TOwnerPage::spSkinButtonAddyzClick()
 {
     if (AyzinfoForm)
         m_main.dialogs().showModal(*AyzinfoForm);
-    if (spSkinListViewYZ->selectedRow() >= 0)
-        ShowUserInfo();
+    refreshAfterDialog([this] { ShowUserInfo(); });
 }
 
 void TOwnerPage::spSkinButtonReEdityzClick()
@@ -236,9 +238,14 @@ void TOwnerPage::spSkinButtonReEdityzClick()
     EditRowId = rowId;
     if (ModifyzinfoForm)
         m_main.dialogs().showModal(*ModifyzinfoForm);
-    if (const auto owner = DM4->yuserADO.findByRowId(rowId))
-        spSkinListViewYZ->items().setRow(row, {owner->value(u"卡号"), owner->value(u"姓名"), owner->value(u"住址")});
-    ShowUserInfo();
+    const bool shown = refreshAfterDialog([&] {
+        if (const auto owner = DM4->yuserADO.findByRowId(rowId))
+            spSkinListViewYZ->items().setRow(
+                row, {owner->value(u"卡号"), owner->value(u"姓名"), owner->value(u"住址")});
+        ShowUserInfo();
+    });
+    if (!shown)
+        clearDetails(); // not the owner as it was before the dialog
 }
 
 void TOwnerPage::spSkinButtonDELyzClick()
@@ -266,6 +273,11 @@ void TOwnerPage::spSkinButtonDELyzClick()
     spSkinListViewYZ->items().removeRowAt(row);
 }
 
+QString TOwnerPage::cardMadeLater() const
+{
+    return cardMadeLaterOn(m_main, this, QStringLiteral("选中该用户"), spSkinButtonMakeyz);
+}
+
 void TOwnerPage::spSkinButtonMakeyzClick()
 {
     const int row = selectedOwnerRow();
@@ -278,8 +290,7 @@ void TOwnerPage::spSkinButton26Click()
 {
     if (fastForm)
         m_main.dialogs().showModal(*fastForm);
-    if (spSkinListViewYZ->selectedRow() >= 0)
-        ShowUserInfo();
+    refreshAfterDialog([this] { ShowUserInfo(); });
 }
 
 void TOwnerPage::spSkinListView1OnClick()

@@ -41,6 +41,10 @@ public:
     void spSkinListView1OnClick();    // the selected owner changed or was clicked: show it
     void yzkzqinfoListBoxClick();     // click in the elevator list
 
+    // Where the card of an owner that a dialog stored is made later, as a stopped card flow says
+    // it: this page, the owner chosen in the list, the button 制卡.
+    QString cardMadeLater() const;
+
     // The owner shown in the detail pane (its slots' floor masks and top floors).
     const OwnerDetails& shownOwner() const { return m_details; }
 

@@ -2,7 +2,6 @@
 #include "PropertyPage.h"
 #include "PictureButton.h"
 
-#include "DataModule.h"
 #include "ErrorGuard.h"
 #include "Forms.h"
 #include "MainUnit.h"
@@ -151,11 +150,12 @@ void TPropertyPage::spSkinButtonReEditwyClick()
     EditWyCardNo = wuyelv->items().cell(row, 0);
     showModifyWyCard(rowId);
     // Saved or not, the row shows what the table holds now; its 注销 cell stays as it was.
+    std::optional<QStringList> stored;
+    refreshAfterDialog([&] { stored = wyCardListRowOf(rowId); });
     const int shown = wuyelv->items().findRowId(rowId);
-    const auto stored = DM4->wuyeADO.findByRowId(rowId);
     if (shown < 0 || !stored)
         return;
-    QStringList cells = wyCardListRow(*stored);
+    QStringList cells = *stored;
     constexpr int CancelledCell = 4;
     cells[CancelledCell] = wuyelv->items().cell(shown, CancelledCell);
     wuyelv->items().setRow(shown, cells);
@@ -172,12 +172,13 @@ void TPropertyPage::spSkinButtonDELwyClick()
                                          mbYesNo) != mrYes)
         return;
     // Only the card's row goes: its card-issue records and the cards themselves stay.
-    const qint64 rowId = wuyelv->items().rowId(row);
-    const auto stored = DM4->wuyeADO.findByRowId(rowId);
-    if (!stored)
-        return;
-    DM4->wuyeADO.remove(*stored);
-    wuyelv->items().removeRowAt(row);
+    if (DeleteWyCard(wuyelv->items().rowId(row)))
+        wuyelv->items().removeRowAt(row);
+}
+
+QString TPropertyPage::cardMadeLater() const
+{
+    return cardMadeLaterOn(m_main, this, QStringLiteral("选中这张卡"), spSkinButton44);
 }
 
 void TPropertyPage::spSkinButton44Click()

@@ -35,6 +35,10 @@ public:
     void showModifyWyCard(qint64 rowId) override;
     void reloadWyCardList() override { LoadWyCardList(); }
 
+    // Where the card of a property card that a dialog stored is made later, as a stopped card flow
+    // says it: this page, the card chosen in the list, the button 制作物业卡.
+    QString cardMadeLater() const;
+
     // The host through which this page's card flows reach the window.
     CardFlowHost& cardHost() { return m_host; }
 

@@ -125,13 +125,15 @@ std::optional<QString> TWyCardDialog::validUntil()
     return text;
 }
 
-void TWyCardDialog::writeFields(Record& row, const QString& validUntil) const
+Twycardinfo TWyCardDialog::shownCard(const QString& validUntil) const
 {
-    row.setValue(u"持卡人姓名", wyName->text());
-    row.setValue(u"持卡人电话", wyTel->text());
-    row.setValue(u"所属部门", wyAddress->text());
-    row.setValue(u"有效期至", validUntil);
-    row.setValue(u"备注", wybzinfo->toPlainText());
+    Twycardinfo card;
+    card.username = wyName->text();
+    card.phone = wyTel->text();
+    card.bumen = wyAddress->text();
+    card.youxiaoqi = validUntil;
+    card.beizhu = wybzinfo->toPlainText();
+    return card;
 }
 
 void TWyCardDialog::readFields(const Record& row)

@@ -4,6 +4,7 @@
 
 #include "MainCardHost.h"
 #include "UnreadableFields.h"
+#include "WyCardRecords.h"
 
 #include <QDialog>
 #include <optional>
@@ -40,8 +41,9 @@ protected:
     // The 有效期至 to store: the date edit's text while the group is ticked, else empty; nothing
     // after the warning when a ticked text is not a yyyy/MM/dd date.
     std::optional<QString> validUntil();
-    // Copies the fields (except 卡号 and 注销状态) into row.
-    void writeFields(Record& row, const QString& validUntil) const;
+    // The holder's fields as shown, with validUntil: what the dialog stores (all but 卡号 and
+    // 注销状态).
+    Twycardinfo shownCard(const QString& validUntil) const;
     // Fills the fields from row. A 有效期至 that is not a date is noted in m_unreadable and not
     // shown: the group is ticked and the date edit empty.
     void readFields(const Record& row);

@@ -6,10 +6,12 @@
 #include "ClearCard.h"
 #include "HmdCardFlow.h"
 #include "OtherProgram.h"
+#include "OwnerRecords.h"
 #include "Schema.h"
 #include "Unwritable.h"
 #include "UserCardFlow.h"
 #include "WyCardFlow.h"
+#include "WyCardRecords.h"
 #include "WyHmdCardFlow.h"
 
 #include <QSqlQuery>
@@ -142,7 +144,8 @@ class DatabaseInUseTest : public FlowOnReader,
 
 TEST_P(DatabaseInUseTest, StopsBeforeThePortAndWorksOnceTheOtherProgramLetsGo)
 {
-    const auto& [flow, hold] = GetParam();
+    const Flow& flow = std::get<0>(GetParam());
+    const OtherProgram::Hold hold = std::get<1>(GetParam());
     stopsBeforeThePortThenMakesTheCard(flow, Busy, [&](const std::function<void()>& run) {
         OtherProgram other(db.path());
         other.hold(hold);
@@ -190,6 +193,82 @@ INSTANTIATE_TEST_SUITE_P(EveryFlowThatStoresRows, DatabaseCannotBeWrittenTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + wayName(std::get<1>(info.param));
                          });
+
+// Every routine that reads for a page, a dialog or a card flow, while another program holds the
+// database so that nothing can be read: it raises the busy error, and never takes the failed read
+// for a verdict on the data (an owner whose columns are wrong, a pane that failed, no free number).
+TEST(ReadingWhileHeld, EveryReadingRoutineRaisesTheBusyError)
+{
+    TempDatabase db;
+    db.open(ShortWaitMs);
+    Flows[0].rows(); // owner 8, row 1
+    addStaffCard("65001", "0");
+    const struct {
+        const char* name;
+        std::function<void()> read;
+    } reads[] = {
+        {"GetUserInfo",
+         [] {
+             Tuserinfo info;
+             GetUserInfo(QStringLiteral("8"), info);
+         }},
+        {"GetUserInfoOfRow",
+         [] {
+             Tuserinfo info;
+             GetUserInfoOfRow(1, info);
+         }},
+        {"ShowUserInfo", [] { ShowUserInfo(QStringLiteral("8")); }},
+        {"ShowUserInfoOfRow", [] { ShowUserInfoOfRow(1); }},
+        {"GetNewUserCardNo",
+         [] {
+             int mode = 2;
+             GetNewUserCardNo(mode);
+         }},
+        {"GetNewWyCardNo", [] { GetNewWyCardNo(); }},
+        {"GetWyCardInfo",
+         [] {
+             Twycardinfo info;
+             GetWyCardInfo(QStringLiteral("65001"), info);
+         }},
+    };
+    OtherProgram other(db.path());
+    other.hold(OtherProgram::Hold::Exclusive);
+    for (const auto& r : reads) {
+        try {
+            r.read();
+            ADD_FAILURE() << r.name << ": read nothing and raised nothing";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.busy()) << r.name << ": " << e.what();
+        }
+    }
+    other.letGo();
+}
+
+// Another program that takes the database after the settings were read, while the record is read:
+// the flow stops with the busy message, and nothing is built, written or stored.
+class HeldWhileTheRecordIsRead : public FlowOnReader, public testing::Test {};
+
+TEST_F(HeldWhileTheRecordIsRead, TheFlowStopsWithTheBusyMessage)
+{
+    Flows[0].rows();
+    OtherProgram other(db.path());
+    CardFlowSteps steps;
+    steps.readRecord = [&] {
+        other.hold(OtherProgram::Hold::Exclusive);
+        Tuserinfo info;
+        GetUserInfo(QStringLiteral("8"), info);
+        return CardFlowRecord{};
+    };
+    steps.buildAndWrite = [](const Tiniinfo&) {
+        ADD_FAILURE() << "built";
+        return int(crOk);
+    };
+    steps.addRecord = [] { ADD_FAILURE() << "stored"; };
+    EXPECT_EQ(runCardFlow(host, userCardTexts(), steps).end, CardFlowEnd::DatabaseBusy);
+    EXPECT_EQ(host.scripted.texts(), QStringList{Busy});
+    EXPECT_TRUE(sim.received().empty());
+    other.letGo();
+}
 
 // A database kept in write-ahead-log mode (set by another tool): readers never hold up a commit
 // there, so a reader does not stop the card, and the card's rows are stored.
@@ -248,7 +327,10 @@ TEST(CardWrittenRowsRefused, TheErrorSaysSoAndTheStorageAddressStays)
             ADD_FAILURE() << c.name << ": no error";
         } catch (const DataError& e) {
             const QString message = QString::fromUtf8(e.what());
-            EXPECT_TRUE(message.startsWith(QStringLiteral("IC卡已写入，但数据库未能更新："))) << c.name << ": " << e.what();
+            // What went wrong in the operator's words; the engine's only as a detail.
+            EXPECT_TRUE(message.startsWith(QStringLiteral("IC卡已写入，但数据库未能更新：数据库文件 CardDbase.mdb "
+                                                          "拒绝了这项修改（数据库的说明：")))
+                << c.name << ": " << e.what();
         }
         EXPECT_FALSE(sim.blocksWritten().empty()) << c.name;
         EXPECT_TRUE(host.scripted.shown().isEmpty()) << c.name; // no success box
@@ -258,6 +340,110 @@ TEST(CardWrittenRowsRefused, TheErrorSaysSoAndTheStorageAddressStays)
         after.removeIf([](const QString& row) { return row.startsWith(QStringLiteral("用户发卡|")); });
         EXPECT_EQ(after, before) << c.name;
         EXPECT_EQ(host.progress, 0) << c.name;
+    }
+}
+
+// The disk that holds the database is full (here: the connection may not grow the file). Before
+// the card is written the flow stops with a box that says so, and nothing is written or stored;
+// once there is room the same flow makes the card. After the card, the error says that the card
+// was written and why the database was not updated.
+class DiskFullTest : public FlowOnReader, public testing::Test {
+protected:
+    static void fillTheDisk() { DM4->execute(QStringLiteral("PRAGMA max_page_count = 1")); }
+    static void makeRoom() { DM4->execute(QStringLiteral("PRAGMA max_page_count = 1073741823")); }
+    // A text too long for the pages the file has: storing it needs new pages.
+    static QString longText() { return QString(20000, u'长'); }
+};
+
+TEST_F(DiskFullTest, BeforeTheCardTheFlowStopsAndSaysSo)
+{
+    // The owner card stores its storage address once the card's serial number is read, before the
+    // first block is written; the elevator's long name needs new pages.
+    addElevator(longText(), QStringLiteral("3"));
+    addOwner({{"卡号", "8"}, {"kzqname1", longText()}, {"lc1", floorText({0})}});
+    const QStringList before = everyRow();
+    fillTheDisk();
+    const CardFlowOutcome stopped = MakeUserCard(host, QStringLiteral("8"));
+    EXPECT_EQ(stopped.end, CardFlowEnd::DatabaseFull);
+    EXPECT_EQ(host.scripted.texts(),
+              QStringList{QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 所在的磁盘已满，本次制卡已停止：没有写卡，"
+                                         "也没有保存任何数据。请在该磁盘上腾出空间后重试。")
+                              .arg(db.dir())});
+    EXPECT_TRUE(sim.blocksWritten().empty());
+    EXPECT_EQ(host.progress, 0);
+    makeRoom();
+    EXPECT_EQ(everyRow(), before);
+
+    host.scripted.clear();
+    EXPECT_EQ(MakeUserCard(host, QStringLiteral("8")).result, crOk);
+    EXPECT_EQ(host.scripted.texts(), QStringList{"制作成功！"});
+    EXPECT_EQ(storageRows(), 1);
+}
+
+TEST_F(DiskFullTest, AfterTheCardTheErrorSaysTheCardWasWrittenAndWhy)
+{
+    Record card = DM4->wuyeADO.newRecord();
+    card.setValue(u"卡号", QStringLiteral("65001"));
+    card.setValue(u"注销状态", QStringLiteral("0"));
+    card.setValue(u"持卡人姓名", longText()); // copied into the card-issue record
+    DM4->wuyeADO.append(card);
+    fillTheDisk();
+    try {
+        MakeWyCard(host, QStringLiteral("65001"));
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("IC卡已写入，但数据库未能更新：数据库文件 CardDbase.mdb (目录 %1) 所在的磁盘已满，"
+                                 "本次操作未能完成。请在该磁盘上腾出空间后重试。\n"
+                                 "卡上的内容与数据库不一致，请排除原因后重新制作这张卡。")
+                      .arg(db.dir()));
+    }
+    EXPECT_FALSE(sim.blocksWritten().empty());
+    EXPECT_TRUE(host.scripted.shown().isEmpty());
+    makeRoom();
+    EXPECT_EQ(DM4->RecordADO.recordCount(), 0);
+}
+
+// When what a flow stored cannot be committed, it matters only for a card that was written: the
+// operator then learns that the database lacks what the card carries. A card that was not written
+// (no card on the reader) shows its own result and nothing else; nothing stays stored. (A journal
+// left in a directory that cannot be written fails the commit so; here a deferred reference does.)
+class CommitRefusedTest : public FlowOnReader, public testing::Test {};
+
+TEST_F(CommitRefusedTest, OnlyAWrittenCardIsToldThatTheDatabaseWasNotUpdated)
+{
+    DM4->execute(QStringLiteral("CREATE TABLE parent (id INTEGER PRIMARY KEY)"));
+    DM4->execute(
+        QStringLiteral("CREATE TABLE child (p REFERENCES parent (id) DEFERRABLE INITIALLY DEFERRED)"));
+    DM4->execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    for (const int result : {int(crNoCard), int(crPortError), int(crOk)}) {
+        SCOPED_TRACE(result);
+        host.scripted.clear();
+        CardFlowSteps steps;
+        steps.buildAndWrite = [result](const Tiniinfo&) {
+            // No parent 7: refused at the commit.
+            DM4->execute(QStringLiteral("INSERT INTO child VALUES (7)"));
+            return result;
+        };
+        steps.addRecord = [] {};
+        if (result != crOk) {
+            EXPECT_EQ(runCardFlow(host, userCardTexts(), steps).result, result);
+            EXPECT_EQ(host.scripted.texts(), QStringList{userCardTexts().results[size_t(result)]});
+        } else {
+            try {
+                runCardFlow(host, userCardTexts(), steps);
+                ADD_FAILURE() << "no error";
+            } catch (const DataError& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+                    QStringLiteral("IC卡已写入，但数据库未能更新：数据库文件 CardDbase.mdb 拒绝了这项修改（")))
+                    << e.what();
+            }
+            EXPECT_TRUE(host.scripted.shown().isEmpty());
+        }
+        QSqlQuery rows(QSqlDatabase::database(DM4->connectionName()));
+        ASSERT_TRUE(rows.exec(QStringLiteral("SELECT count(*) FROM child")) && rows.next());
+        EXPECT_EQ(rows.value(0).toInt(), 0);
+        EXPECT_EQ(host.progress, 0);
     }
 }
 

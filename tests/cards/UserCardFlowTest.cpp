@@ -212,8 +212,8 @@ TEST_F(UserCardFlowTest, ZeroByteLineNeverMakesACard)
 
 TEST_F(UserCardFlowTest, UnknownNumberShowsTheEmptyNumberMessage)
 {
-    const CardFlowOutcome out = MakeUserCardFast(host, QStringLiteral("9"));
-    EXPECT_EQ(out.end, CardFlowEnd::EmptyNumber); // the fast-issue dialog stays open
+    const CardFlowOutcome out = MakeUserCard(host, QStringLiteral("9"));
+    EXPECT_EQ(out.end, CardFlowEnd::EmptyNumber);
     ASSERT_EQ(host.scripted.shown().size(), 1);
     EXPECT_EQ(host.scripted.last().text, QStringLiteral("用户信息出现异常！错误:卡号为空值"));
     EXPECT_EQ(host.scripted.last().caption, QStringLiteral("制卡提示"));

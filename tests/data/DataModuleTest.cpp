@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -260,6 +261,91 @@ TEST(DataModule, AFileWritableAgainIsReopenedOnlyWhenNothingIsInProgressOnTheCon
         for (const Record& r : DM4->yuserADO.findAll())
             cardNos << r.value(u"卡号");
         EXPECT_EQ(cardNos, QStringList({"1", "2", "3", "5"})) << c.name;
+    }
+}
+
+// A statement that fails for any other reason says in the operator's words what went wrong; the
+// engine's own words follow only as a detail. A full disk (here: the connection may not grow the
+// file) is a stop of its own, told as such.
+TEST(DataModule, AFailedStatementSaysWhatWentWrongInChinese)
+{
+    TempDatabase db;
+    TDM4& dm = db.dm();
+    dm.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON hmd "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QString full = QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 所在的磁盘已满，本次操作未能完成。"
+                                        "请在该磁盘上腾出空间后重试。")
+                             .arg(db.dir());
+    const struct {
+        const char* name;
+        std::function<void()> statement;
+        DataError::Cause cause;
+        QString message; // exact, or what it begins with before the engine's words
+        const char* detail; // the engine's words that follow, or none
+    } cases[] = {
+        {"a full disk",
+         [&] {
+             dm.execute(QStringLiteral("PRAGMA max_page_count = 1")); // no more than the file holds now
+             Record big = dm.RecordADO.newRecord();
+             big.setValue(u"姓名", QString(20000, u'长'));
+             dm.RecordADO.append(big);
+         },
+         DataError::Cause::DiskFull, full, nullptr},
+        {"a refused change", [&] { dm.HmdADO.append(dm.HmdADO.newRecord()); }, DataError::Cause::Other,
+         QStringLiteral("数据库文件 CardDbase.mdb 拒绝了这项修改（数据库的说明："), "refused"},
+        {"a statement the engine does not know", [&] { dm.execute(QStringLiteral("SELEC 1")); },
+         DataError::Cause::Other, QStringLiteral("数据库文件 CardDbase.mdb 的操作未能完成（数据库的说明：SELEC 1: "),
+         "syntax error"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.statement();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const DataError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_EQ(e.cause(), c.cause) << c.name;
+            if (c.detail) {
+                EXPECT_TRUE(message.startsWith(c.message)) << c.name << ": " << e.what();
+                EXPECT_TRUE(message.contains(QString::fromUtf8(c.detail))) << c.name << ": " << e.what();
+            } else {
+                EXPECT_EQ(message, c.message) << c.name;
+            }
+        }
+    }
+    // The disk has room again: the same row is stored.
+    dm.execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    Record big = dm.RecordADO.newRecord();
+    big.setValue(u"姓名", QString(20000, u'长'));
+    EXPECT_NO_THROW(dm.RecordADO.append(big));
+}
+
+// The result codes a test cannot make the engine give as this user: each is told as what it means.
+TEST(DataModule, EveryResultCodeIsToldAsWhatItMeans)
+{
+    const QString file = QStringLiteral("/srv/office/CardDbase.mdb");
+    const struct {
+        int code;
+        DataError::Cause cause;
+        const char* begins;
+    } cases[] = {
+        {SQLITE_BUSY, DataError::Cause::Busy, "数据库文件 CardDbase.mdb 正被其他程序使用（已被锁定），本次操作未能完成。"},
+        {SQLITE_LOCKED_SHAREDCACHE, DataError::Cause::Busy, "数据库文件 CardDbase.mdb 正被其他程序使用"},
+        {SQLITE_READONLY_DIRECTORY, DataError::Cause::ReadOnly, "数据库文件 CardDbase.mdb (目录 /srv/office) 不能写入，"},
+        {SQLITE_CANTOPEN, DataError::Cause::ReadOnly, "数据库文件 CardDbase.mdb (目录 /srv/office) 不能写入，"},
+        // The journal left beside the file cannot be deleted: its directory cannot be written.
+        {SQLITE_IOERR_DELETE, DataError::Cause::ReadOnly, "数据库文件 CardDbase.mdb (目录 /srv/office) 不能写入，"},
+        {SQLITE_FULL, DataError::Cause::DiskFull, "数据库文件 CardDbase.mdb (目录 /srv/office) 所在的磁盘已满，"},
+        {SQLITE_IOERR_WRITE, DataError::Cause::Other,
+         "读写数据库文件 CardDbase.mdb 时出错（磁盘或文件系统的输入输出错误）（数据库的说明：COMMIT: disk I/O error）"},
+        {SQLITE_CORRUPT, DataError::Cause::Other, "数据库文件 CardDbase.mdb 已损坏（数据库的说明：COMMIT: "},
+        {SQLITE_NOTADB, DataError::Cause::Other, "数据库文件 CardDbase.mdb 已损坏（数据库的说明：COMMIT: "},
+    };
+    for (const auto& c : cases) {
+        const DataError e =
+            statementError(file, QStringLiteral("COMMIT"), c.code, QStringLiteral("disk I/O error"));
+        EXPECT_EQ(e.cause(), c.cause) << c.code;
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(c.begins)))
+            << c.code << ": " << e.what();
     }
 }
 

@@ -3,11 +3,13 @@
 #include "BlacklistPage.h"
 #include "Forms.h"
 #include "MainWindowBase.h"
+#include "OtherProgram.h"
 #include "OwnerRows.h"
 #include "ReportList.h"
 #include "SelectionMoves.h"
 #include "SimCardNumbers.h"
 #include "TickedLists.h"
+#include "Unwritable.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -571,7 +574,6 @@ TEST_F(BlacklistPageTest, WhitelistingMovesTheTickedRowsOnlyOnceTheCardIsWritten
     tick(p.KZQHMDlist, {"11", "13", "14"});
     sim.removeCard();
     p.spSkinButton41->click();
-    EXPECT_EQ(p.WhiteListMoveCount, 3);
     EXPECT_EQ(messages.texts(), QStringList{"没有检测到IC卡！"});
     EXPECT_EQ(captions(owners()), QStringList({"1"}));
     EXPECT_EQ(captions(blacklist()), QStringList({"11", "12", "13", "14", "15"}));
@@ -601,16 +603,19 @@ TEST_F(BlacklistPageTest, WhitelistingMovesTheTickedRowsOnlyOnceTheCardIsWritten
 
 // Every way a click on 加入黑名单 or 加入白名单 ends without a card written and stored leaves both
 // lists as the operator left them: the same rows, in the same order, each with its own tick, and
-// the owner table as it was.
+// the owner table as it was. Where the cause can simply go away (another program lets go of the
+// database, the database can be written again, a card is put on the reader), the same click then
+// makes the card with the ticks the operator left.
 class BlacklistRefusalTest;
 struct Refusal {
     const char* name;
     void (BlacklistRefusalTest::*stored)(); // before the page opens: a value written elsewhere
     void (BlacklistRefusalTest::*cause)();  // once the rows are ticked, before the click
-    QStringList texts;                      // the boxes shown, error boxes aside
+    QStringList texts;                      // the boxes shown, error boxes aside ("{dir}": the database's)
     const char* error;                      // a piece of the one error box, or none
     bool readerAsked;                       // the click got as far as the reader
     bool blacklistOnly;                     // 加入白名单 cannot end this way
+    void (BlacklistRefusalTest::*gone)() = nullptr; // takes the cause away, where that is simple
 };
 
 inline void PrintTo(const Refusal& refusal, std::ostream* os) { *os << refusal.name; }
@@ -645,8 +650,31 @@ public:
     {
         sql("CREATE TRIGGER refuse BEFORE UPDATE ON UserIcinfo BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
+    void heldForWriting() { heldBy(OtherProgram::Hold::Write); }
+    void heldForReading() { heldBy(OtherProgram::Hold::Read); }
+    void heldExclusively() { heldBy(OtherProgram::Hold::Exclusive); }
+    void otherProgramLetsGo() { other.reset(); }
+    void openedReadOnly() { unwritable.emplace(db, Unwritable::Way::ReadOnlyOpen); }
+    void writableAgain() { unwritable.reset(); }
+    void cardPutOnTheReader() { sim.insertCard(SimCard{}); }
 
 protected:
+    void SetUp() override
+    {
+        BlacklistPageTest::SetUp();
+        db.open(150); // a busy stop comes after this wait
+    }
+    void TearDown() override
+    {
+        unwritable.reset();
+        other.reset();
+        BlacklistPageTest::TearDown();
+    }
+    void heldBy(OtherProgram::Hold how)
+    {
+        other.emplace(db.path());
+        other->hold(how);
+    }
     void sql(const char* statement)
     {
         QSqlQuery q(QSqlDatabase::database(db.dm().connectionName()));
@@ -666,7 +694,17 @@ protected:
         }
         return rows;
     }
+
+    std::optional<OtherProgram> other;
+    std::optional<Unwritable> unwritable;
 };
+
+const QString Busy = QStringLiteral("数据库文件 CardDbase.mdb 正被其他程序使用（已被锁定），本次制卡已停止："
+                                    "没有写卡，也没有保存任何数据。请关闭使用该文件的其他程序（如另一个本系统、"
+                                    "备份或数据库查看工具）后重试。");
+const QString ReadOnly = QStringLiteral("数据库文件 CardDbase.mdb (目录 {dir}) 不能写入，本次制卡已停止：没有写卡，"
+                                        "也没有保存任何数据。请让本系统能写入该文件和它所在的目录（检查两者的"
+                                        "权限，以及磁盘是否以只读方式挂载）后重试。");
 
 using R = BlacklistRefusalTest;
 const Refusal Refusals[] = {
@@ -676,8 +714,12 @@ const Refusal Refusals[] = {
     {"ASettingThatIsNoNumber", nullptr, &R::sectorThatIsNoNumber, {}, "x", false, false},
     {"AnElevatorNumberThatIsNoNumber", &R::elevatorNumberThatIsNoNumber, nullptr, {}, "3a", false, false},
     {"ACardNumberTheCardCannotCarry", &R::blacklistedCardNumberPastTheCard, nullptr, {}, "65535", false, false},
-    {"NoCardOnTheReader", nullptr, &R::noCard, {"没有检测到IC卡！"}, nullptr, true, false},
+    {"NoCardOnTheReader", nullptr, &R::noCard, {"没有检测到IC卡！"}, nullptr, true, false, &R::cardPutOnTheReader},
     {"FlagsNotStoredAfterTheWrite", nullptr, &R::flagsThatCannotBeStored, {}, "IC卡已写入", true, false},
+    {"DatabaseHeldForWriting", nullptr, &R::heldForWriting, {Busy}, nullptr, false, false, &R::otherProgramLetsGo},
+    {"DatabaseHeldForReading", nullptr, &R::heldForReading, {Busy}, nullptr, false, false, &R::otherProgramLetsGo},
+    {"DatabaseHeldExclusively", nullptr, &R::heldExclusively, {Busy}, nullptr, false, false, &R::otherProgramLetsGo},
+    {"DatabaseCannotBeWritten", nullptr, &R::openedReadOnly, {ReadOnly}, nullptr, false, false, &R::writableAgain},
 };
 
 std::vector<std::tuple<Refusal, bool>> refusalsOfEachButton()
@@ -704,17 +746,20 @@ TEST_P(BlacklistRefusalTest, LeavesBothListsAndEveryTickAsTheyWere)
     chooseElevator(0);
     clickRows(p.KZQYZlist, {"2", "4"}, true); // on the tick boxes
     clickRows(p.KZQHMDlist, {"21"});          // on the row's text
+    const QStringList rowsBefore = ownerRows(); // while the database can be read
     if (c.cause)
         (this->*c.cause)();
     const QStringList ownersBefore = listState(owners());
     const QStringList blacklistBefore = listState(blacklist());
     ASSERT_EQ(blacklistBefore.filter("[x]").size(), 1);
-    const QStringList rowsBefore = ownerRows();
     messages.clear();
     sim.clearReceived();
 
-    QTest::mouseClick(whitelist ? p.spSkinButton41 : p.spSkinButton40, Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), c.texts);
+    QPushButton* button = whitelist ? p.spSkinButton41 : p.spSkinButton40;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QStringList texts = c.texts;
+    texts.replaceInStrings(QStringLiteral("{dir}"), db.dir());
+    EXPECT_EQ(messages.texts(), texts);
     if (c.error) {
         ASSERT_EQ(messages.errors().size(), 1);
         EXPECT_TRUE(messages.errors().first().contains(QString::fromUtf8(c.error)))
@@ -724,9 +769,29 @@ TEST_P(BlacklistRefusalTest, LeavesBothListsAndEveryTickAsTheyWere)
     }
     EXPECT_EQ(listState(owners()), ownersBefore);
     EXPECT_EQ(listState(blacklist()), blacklistBefore);
-    EXPECT_EQ(ownerRows(), rowsBefore);
     EXPECT_EQ(sim.received().empty(), !c.readerAsked);
     EXPECT_EQ(main->ProgressBar1->value(), 0);
+    if (!c.gone) {
+        EXPECT_EQ(ownerRows(), rowsBefore);
+        return;
+    }
+
+    (this->*c.gone)();
+    EXPECT_EQ(ownerRows(), rowsBefore);
+    messages.clear();
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
+    EXPECT_EQ(messages.texts(), QStringList{"黑名单卡制作成功,请到对应电梯刷卡更新黑名单！"});
+    QStringList onCard = listCaptions(blacklist());
+    if (whitelist) {
+        EXPECT_EQ(captions(owners()), QStringList({"1", "2", "3", "4", "21"}));
+        EXPECT_EQ(flag("21"), "1");
+    } else {
+        EXPECT_EQ(onCard.mid(onCard.size() - 2), QStringList({"4", "2"}));
+        EXPECT_EQ(flag("2"), "0");
+        EXPECT_EQ(flag("4"), "0");
+    }
+    EXPECT_EQ(cardNumbers(), onCard);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRefusal, BlacklistRefusalTest, testing::ValuesIn(refusalsOfEachButton()),

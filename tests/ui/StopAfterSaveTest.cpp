@@ -2,7 +2,8 @@
 // the card is stopped before it is written (another program holds the database, the database
 // cannot be written, a stored setting is refused), the next message says that the row stays
 // stored, that no card was written and where to make the card later; nothing reaches the reader
-// and the row stays as saved. A card that was written is never said to be unwritten.
+// and the row stays as saved. A card that was written is never said to be unwritten. However the
+// card ends, the dialog closes: the row is stored, and left open it would offer to store it again.
 #include "AddwycardForm.h"
 #include "AyzinfoForm.h"
 #include "FastForm.h"
@@ -48,13 +49,17 @@ const Dialog Dialogs[] = {
 
 void PrintTo(const Dialog& dialog, std::ostream* out) { *out << dialog.name; }
 
-enum class Cause { Busy, ReadOnly, RefusedSetting, WrittenRowsRefused };
+// Busy: another program holds the database for writing; HeldExclusively: so that nothing can be
+// read either, not even what the page shows again once the dialog has closed.
+enum class Cause { Busy, HeldExclusively, ReadOnly, RefusedSetting, WrittenRowsRefused };
 
 const char* causeName(Cause cause)
 {
     switch (cause) {
     case Cause::Busy:
         return "Busy";
+    case Cause::HeldExclusively:
+        return "HeldExclusively";
     case Cause::ReadOnly:
         return "ReadOnly";
     case Cause::RefusedSetting:
@@ -80,11 +85,13 @@ protected:
     // The next dialog shown runs act, as the operator would; one left open is closed with 取消.
     template <typename D> void session(std::function<void(D&)> act)
     {
-        dialogs.then([act](QDialog& d) {
+        dialogs.then([this, act](QDialog& d) {
             d.show();
             act(static_cast<D&>(d));
-            if (d.isVisible())
+            if (d.isVisible()) {
+                leftOpen << d.objectName();
                 d.reject();
+            }
             return d.result();
         });
     }
@@ -164,11 +171,14 @@ protected:
             out << r.value(staff ? u"持卡人姓名" : u"姓名");
         return out;
     }
+
+    QStringList leftOpen; // the dialogs still open once the operator's clicks were done
 };
 
 TEST_P(StopAfterSaveTest, TheStopSaysTheRowStaysStoredAndWhereToMakeTheCard)
 {
-    const auto& [dialog, cause] = GetParam();
+    const Dialog& dialog = std::get<0>(GetParam());
+    const Cause cause = std::get<1>(GetParam());
     rowsFor(dialog.kind);
     open();
     const QString savedBox = QString::fromUtf8(dialog.savedBox);
@@ -181,8 +191,9 @@ TEST_P(StopAfterSaveTest, TheStopSaysTheRowStaysStoredAndWhereToMakeTheCard)
     messages.whenShown(savedBox, [&] {
         switch (cause) {
         case Cause::Busy:
+        case Cause::HeldExclusively:
             other.emplace(db.path());
-            other->hold(OtherProgram::Hold::Write);
+            other->hold(cause == Cause::Busy ? OtherProgram::Hold::Write : OtherProgram::Hold::Exclusive);
             break;
         case Cause::ReadOnly:
             unwritable.emplace(db, Unwritable::Way::QueryOnly);
@@ -202,6 +213,7 @@ TEST_P(StopAfterSaveTest, TheStopSaysTheRowStaysStoredAndWhereToMakeTheCard)
         other->letGo();
 
     EXPECT_EQ(savedNames(dialog.kind), QStringList{"钱七"});
+    EXPECT_TRUE(leftOpen.isEmpty()) << leftOpen.join(u' ').toStdString();
     EXPECT_EQ(DM4->RecordADO.recordCount(), 0);
     EXPECT_EQ(main->ProgressBar1->value(), 0);
     if (cause == Cause::WrittenRowsRefused) {
@@ -216,6 +228,7 @@ TEST_P(StopAfterSaveTest, TheStopSaysTheRowStaysStoredAndWhereToMakeTheCard)
     EXPECT_TRUE(sim.received().empty());
     switch (cause) {
     case Cause::Busy:
+    case Cause::HeldExclusively:
         EXPECT_TRUE(messages.errors().isEmpty()) << messages.errors().join(u'\n').toStdString();
         EXPECT_EQ(messages.texts(),
                   (QStringList{savedBox, QStringLiteral("数据库文件 CardDbase.mdb 正被其他程序使用（已被锁定），"
@@ -243,8 +256,8 @@ TEST_P(StopAfterSaveTest, TheStopSaysTheRowStaysStoredAndWhereToMakeTheCard)
 
 INSTANTIATE_TEST_SUITE_P(EveryDialogThatSavesThenWrites, StopAfterSaveTest,
                          testing::Combine(testing::ValuesIn(Dialogs),
-                                          testing::Values(Cause::Busy, Cause::ReadOnly, Cause::RefusedSetting,
-                                                          Cause::WrittenRowsRefused)),
+                                          testing::Values(Cause::Busy, Cause::HeldExclusively, Cause::ReadOnly,
+                                                          Cause::RefusedSetting, Cause::WrittenRowsRefused)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + causeName(std::get<1>(info.param));
                          });
