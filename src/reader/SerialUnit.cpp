@@ -196,16 +196,19 @@ int emptyInput()
     return discarded;
 }
 
-// Whatever waits in the input queue before a request (noise, the tail of an earlier reply, a
-// reply that came too late) belongs to no request: left there, it would shift this request's
-// reply and every one after it.
-int emptyBeforeRequest()
+// Empties the input and logs what it held; where says when ("" or " before the request").
+int emptyLogged(const char* where)
 {
     const int waiting = emptyInput();
     if (waiting > 0)
-        logLine(QStringLiteral("RX (%1 bytes waiting before the request: discarded)").arg(waiting));
+        logLine(QStringLiteral("RX (%1 bytes waiting%2: discarded)").arg(waiting).arg(QLatin1String(where)));
     return waiting;
 }
+
+// Whatever waits in the input queue before a request (noise, the tail of an earlier reply, a
+// reply that came too late) belongs to no request: left there, it would shift this request's
+// reply and every one after it.
+int emptyBeforeRequest() { return emptyLogged(" before the request"); }
 
 void writeFrame(const std::uint8_t* frame, int size)
 {
@@ -215,13 +218,7 @@ void writeFrame(const std::uint8_t* frame, int size)
 
 } // namespace
 
-int ComDiscardInput()
-{
-    const int waiting = emptyInput();
-    if (waiting > 0)
-        logLine(QStringLiteral("RX (%1 bytes waiting: discarded)").arg(waiting));
-    return waiting;
-}
+int ComDiscardInput() { return emptyLogged(""); }
 
 int ComSend(const std::uint8_t* frame, int size)
 {
