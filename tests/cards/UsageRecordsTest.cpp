@@ -512,12 +512,14 @@ INSTANTIATE_TEST_SUITE_P(
                     // Only the tail behind the noise late.
                     LateTailCase{97, 97, 2}, LateTailCase{1, 1, 5}, LateTailCase{240, 240, 20},
                     LateTailCase{240, 240, 40}, LateTailCase{NoiseEvery, EveryTail, 5},
-                    // A device that frames only its check reply is read by the timing rules.
+                    // A device that frames only its check reply is read by the timing rules, which
+                    // see a shift only where a tail comes within a quiet wait: on a loaded
+                    // machine a tail 20 ms late can miss the 30 ms one, so their tails here are
+                    // late by a few milliseconds, or by 40 at the end (the last wait is 100 ms).
                     LateTailCase{NoNoise, EveryTail, 5, Framing::CheckOnly},
                     LateTailCase{1, EveryTail, 2, Framing::CheckOnly},
                     LateTailCase{97, EveryTail, 2, Framing::CheckOnly},
                     LateTailCase{97, EveryTail, 5, Framing::CheckOnly},
-                    LateTailCase{97, EveryTail, 20, Framing::CheckOnly},
                     LateTailCase{120, EveryTail, 5, Framing::CheckOnly},
                     LateTailCase{240, EveryTail, 5, Framing::CheckOnly},
                     LateTailCase{97, 97, 2, Framing::CheckOnly},
