@@ -127,10 +127,10 @@ void BM_UsageRecords240Blocks(benchmark::State& state)
         const auto t0 = Clock::now();
         if (OpenCom19200(4) != ComOpened)
             state.SkipWithError("record reader port did not open");
-        RecReaderCheck();
+        const RecFraming framing = RecReaderCheck() ? RecFraming::Headers : RecFraming::None;
         RecordBlockData block{};
         for (int b = 1; b <= 240; ++b)
-            failures += RecReaderReadBlock(block, b) != 0;
+            failures += RecReaderReadBlock(block, b, framing) != 0;
         CloseCom();
         measured += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         if (failures)

@@ -109,11 +109,13 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
         SleepMs(200);
         view.appendMemo(QStringLiteral("正在读取使用记录"));
         view.setProgress(20);
-        RecReaderCheck();
-        // A block's records are listed once the stream has verified its reply (at the latest at
-        // the next checkpoint); the request for the next block is already out then, so they are
+        // A framed check reply lets the device's block replies be judged by their header too.
+        const bool checkFramed = RecReaderCheck();
+        // A block's records are listed once the stream has verified its reply: by the next
+        // block's header where the device frames its block replies, else at the latest at the
+        // next checkpoint. The request for the next block is already out then, so they are
         // listed while it is on the line.
-        RecReaderBlockStream blocks(UsageRecordBlocks);
+        RecReaderBlockStream blocks(UsageRecordBlocks, checkFramed);
         const auto listVerified = [&] {
             for (const RecReaderBlockStream::Block& block : blocks.takeVerified())
                 for (int r = 0; r < UsageRecordsPerBlock; ++r) {
@@ -125,9 +127,9 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
         };
         blocks.begin();
         for (int b = 1; b <= UsageRecordBlocks; ++b) {
-            const int status = blocks.take();
+            const bool taken = blocks.take().kind == RecReplyKind::Block;
             view.appendMemo(QStringLiteral("正在读取第") + QString::number(b) + QStringLiteral("块 "));
-            if (status == 0)
+            if (taken)
                 view.processEvents();
             else
                 complete = false;
@@ -142,8 +144,15 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
                 break;
             }
         }
-        if (blocks.unverified() > 0)
+        // The blocks still held are decided by the last look at the line: bytes found waiting
+        // now came after the last checkpoint and may be the tail of a shifted reply. On a reading
+        // that is whole so far that look is the one before the beep, which sounds only on a
+        // quiet line.
+        complete = complete && blocks.sound();
+        const int waiting = complete ? ReaderBeepIfQuiet() : ComDiscardInput();
+        if (!blocks.conclude(waiting))
             complete = false;
+        listVerified();
     } catch (...) {
         incomplete();
         throw;
@@ -151,7 +160,6 @@ int ReadUseRecords(const Tiniinfo& settings, OperationView& view, UsageRecordLis
     if (!complete)
         return incomplete();
     view.setProgress(100);
-    ReaderBeep();
     view.appendMemo(QStringLiteral("使用记录读取完毕！"));
     return UsageReadComplete;
 }

@@ -62,8 +62,10 @@ inline constexpr int UsageReadIncomplete = 4;
 
 // Reads blocks 1-240 from the record reader on the settings' port and lists every record below
 // UsageRecordListLimit, a block's once RecReaderBlockStream has verified that the block's reply
-// was exactly its 256 bytes (a block that fails there is not listed). 0 when every block was read
-// (the reader beeps), 4 otherwise; rows already listed stay. The port is closed on every path and
+// was exactly its 256 bytes, from its first (a block that fails there is not listed); the blocks
+// still held after the last one only once the line was found quiet before the beep. 0 when every
+// block was read and nothing came after (the reader beeps), 4 otherwise; rows already listed
+// stay. The port is closed on every path and
 // held against every other open meanwhile. An error raised inside ends the memo with the
 // incomplete line and is passed on. Raises ConvertError for a port text that is not "COM" +
 // number (nothing opened).

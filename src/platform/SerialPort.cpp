@@ -149,12 +149,25 @@ void SerialPort::close()
     m_pending.clear();
 }
 
-void SerialPort::purgeInput()
+int SerialPort::discardInput()
 {
-    if (m_fd < 0)
-        return;
-    ::tcflush(m_fd, TCIFLUSH);
+    int discarded = int(m_pending.size());
     m_pending.clear();
+    if (m_fd < 0)
+        return discarded;
+    for (;;) {
+        char chunk[QueueSize];
+        const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+        if (n > 0) {
+            discarded += int(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            m_lost = true;
+        return discarded;
+    }
 }
 
 void SerialPort::purgeOutput()

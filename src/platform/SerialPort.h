@@ -1,5 +1,6 @@
 // One serial device opened exclusively in raw 8N1 mode over POSIX termios, with the few
-// operations the reader link needs: purge, a count of queued input, a wait for enough input,
+// operations the reader link needs: emptying the input (counting what it held) and purging
+// unsent output, a count of queued input, a wait for enough input,
 // a read of a given count that ends after a 100 ms silence, a write, and a close whose wait for
 // unsent output is bounded. Breaks and garbled bytes on the line are dropped by the driver.
 #pragma once
@@ -38,8 +39,11 @@ public:
     bool lineLost() const { return m_lost; }
     int baud() const { return m_baud; }
 
-    // Discards what was received and not read, and what was written and not sent.
-    void purgeInput();
+    // Reads and discards everything received and not yet read, the kernel's queue included, and
+    // returns how many bytes that was. Nothing is flushed unread: a byte arriving while this runs
+    // is either counted here or left queued for the next read, never dropped unseen.
+    int discardInput();
+    // Discards what was written and not sent.
     void purgeOutput();
 
     // Bytes received and not yet read (at most QueueSize): the driver's input queue, taken off

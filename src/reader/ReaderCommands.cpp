@@ -96,6 +96,12 @@ int ReaderBeep()
     return 0;
 }
 
+int ReaderBeepIfQuiet()
+{
+    const auto frame = ReaderFrame(CmdBeep, {});
+    return ComSendIfQuiet(frame.data(), int(frame.size()));
+}
+
 int ChangeCardKeyCmd(int p)
 {
     ComSession closeAfter;

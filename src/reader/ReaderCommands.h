@@ -48,6 +48,9 @@ int WriteBlock(const BlockData& data, int block);
 int LoadKey(const CardKeyBytes& key);
 // Sounds the beeper once; no reply is awaited.
 int ReaderBeep();
+// The same, but only when nothing waits in the input queue: returns how many bytes were found
+// waiting (and discarded); the beeper sounds only when that is 0.
+int ReaderBeepIfQuiet();
 // Sends the card-key change with parameter p, reads what comes back and closes the port.
 // Returns the number of reply bytes read (0 when none arrived).
 int ChangeCardKeyCmd(int p);

@@ -19,10 +19,10 @@ bool RecReaderCheck()
     return q > 0 && ComRxCount >= 4 && ComRxBuf[0] == 0xFE && ComRxBuf[1] == 0xFF && ComRxBuf[3] == 0x00;
 }
 
-int RecReaderReadBlock(RecordBlockData& block, int n)
+int RecReaderReadBlock(RecordBlockData& block, int n, RecFraming framing)
 {
     RecReaderRequestBlock(n);
-    return RecReaderBlockReply(block);
+    return RecReaderBlockReply(block, n, framing).result;
 }
 
 int RecReaderRequestBlock(int n)
@@ -31,28 +31,53 @@ int RecReaderRequestBlock(int n)
     return ComSend(frame.data(), int(frame.size()));
 }
 
-int RecReaderBlockReply(RecordBlockData& block)
+namespace {
+
+// Where the header FE, number, 00 begins in a block's 256 bytes; -1 when nowhere.
+int headerAt(const std::uint8_t* bytes, std::uint8_t number)
 {
-    const int q = ComAwaitReply(255, 46, 256);
-    if (q == 0)
-        return ReaderNoReply;
-    // Bytes still coming after the 256: the reply was longer than a block (something came before
-    // it) and every record would be shifted.
-    if (ComRxCount == 256 && ComTrailingInput(RecReaderQuietMs) > 0)
-        return RecReaderLongReply;
-    if (q < 22) {
-        // A short reply is the device's refusal; one that says 0 still delivered no records.
-        const int status = ComRxCount >= 3 ? ComRxBuf[2] : ReaderShortReply;
-        return status == 0 ? ReaderShortReply : status;
-    }
-    if (ComRxCount != 256)
-        return ReaderShortReply; // cut off: the block was not read, whatever the header says
-    std::copy_n(ComRxBuf + 3, 250, block.begin());
-    return 0;
+    for (int i = 0; i + 2 < 256; ++i)
+        if (bytes[i] == 0xFE && bytes[i + 1] == number && bytes[i + 2] == 0x00)
+            return i;
+    return -1;
 }
 
-RecReaderBlockStream::RecReaderBlockStream(int last, int checkpointEvery)
-    : m_last(last), m_every(std::max(checkpointEvery, 1))
+} // namespace
+
+RecBlockReply RecReaderBlockReply(RecordBlockData& block, int n, RecFraming framing)
+{
+    const int q = ComAwaitReply(255, 46, 256);
+    const ComReadEnd end = ComLastReadEnd();
+    const int count = int(ComRxCount);
+    if (q == 0) // nothing, or zero bytes only: no reply, though zero bytes are not silence
+        return {end == ComReadEnd::Nothing ? RecReplyKind::Nothing : RecReplyKind::Short, ReaderNoReply, end};
+    // Bytes still coming after the 256: the reply was longer than a block (something came before
+    // it) and every record would be shifted.
+    if (count == 256 && ComTrailingInput(RecReaderQuietMs) > 0)
+        return {RecReplyKind::Long, RecReaderLongReply, end};
+    const std::uint8_t number = std::uint8_t(n & 0xFF);
+    if (count == 256) {
+        const int at = framing == RecFraming::None ? -1 : headerAt(ComRxBuf, number);
+        // Under Headers only the header in place makes the reply the device's; under Unproven a
+        // header slid a few bytes in shows a framed reply behind something else.
+        if ((framing == RecFraming::Headers && at != 0) || (framing == RecFraming::Unproven && at > 0))
+            return {RecReplyKind::Foreign, RecReaderForeignReply, end, at};
+        std::copy_n(ComRxBuf + 3, 250, block.begin());
+        return {RecReplyKind::Block, 0, end, at};
+    }
+    // The status frame: the device answered this request with its status alone, and the silence
+    // that ended the read shows nothing else followed.
+    const bool framedForThis = ComRxBuf[0] == 0xFE && ComRxBuf[1] == number;
+    if (count == RecReaderStatusReplyBytes && ComRxBuf[2] != 0 && end == ComReadEnd::Gap
+        && (framing != RecFraming::Headers || framedForThis))
+        return {RecReplyKind::Status, ComRxBuf[2], end};
+    // Cut off, or odd: no records, whatever its header says; it may begin with another reply's tail.
+    return {RecReplyKind::Short, ReaderShortReply, end};
+}
+
+RecReaderBlockStream::RecReaderBlockStream(int last, bool checkFramed, int checkpointEvery)
+    : m_last(last), m_every(std::max(checkpointEvery, 1)),
+      m_framing(checkFramed ? RecFraming::Unproven : RecFraming::None)
 {
 }
 
@@ -66,37 +91,47 @@ void RecReaderBlockStream::begin()
         m_trouble = true;
 }
 
-int RecReaderBlockStream::take()
+RecBlockReply RecReaderBlockStream::take()
 {
     if (m_asked == 0)
         throw std::logic_error("RecReaderBlockStream: no block was asked for");
-    const int n = m_asked;
+    Block block{m_asked, {}};
     m_asked = 0;
-    RecordBlockData data;
-    const int status = RecReaderBlockReply(data);
-    if (status == 0)
-        m_held.push_back({n, data});
-    judge(status, ComLastReadEnd());
-    if (m_trouble || (!m_held.empty() && (n == m_last || n % m_every == 0)))
-        checkpoint(n == m_last ? RecReaderLastTailMs : RecReaderTailMs);
-    if (n < m_last) {
+    const RecBlockReply reply = RecReaderBlockReply(block.data, block.number, m_framing);
+    learn(reply);
+    judge(reply, block, true);
+    const int n = block.number;
+    const bool last = n == m_last;
+    const bool timing = m_framing != RecFraming::Headers;
+    if (m_trouble || (!m_held.empty() && (last || (timing && n % m_every == 0))))
+        checkpoint(last);
+    if (!last) {
         m_asked = n + 1;
         if (RecReaderRequestBlock(m_asked) > 0)
             m_trouble = true;
     }
-    return status;
+    return reply;
 }
 
 void RecReaderBlockStream::finish()
 {
-    const bool asked = m_asked != 0;
+    const int asked = m_asked;
     m_asked = 0;
-    if (!asked || m_held.empty())
+    if (asked == 0 || m_held.empty())
         return;
-    RecordBlockData ignored;
-    judge(RecReaderBlockReply(ignored), ComLastReadEnd());
+    Block ignored{asked, {}};
+    const RecBlockReply reply = RecReaderBlockReply(ignored.data, asked, m_framing);
+    learn(reply);
+    judge(reply, ignored, false);
     if (!m_held.empty())
-        checkpoint(RecReaderLastTailMs);
+        checkpoint(true);
+}
+
+bool RecReaderBlockStream::conclude(int waiting)
+{
+    const bool verified = waiting == 0 && !m_trouble;
+    close(waiting == 0);
+    return verified;
 }
 
 std::vector<RecReaderBlockStream::Block> RecReaderBlockStream::takeVerified()
@@ -106,32 +141,65 @@ std::vector<RecReaderBlockStream::Block> RecReaderBlockStream::takeVerified()
     return out;
 }
 
-void RecReaderBlockStream::judge(int status, ComReadEnd end)
+void RecReaderBlockStream::learn(const RecBlockReply& reply)
 {
-    switch (end) {
-    case ComReadEnd::Nothing:
+    if (m_framing != RecFraming::Unproven || reply.headerAt < 0)
+        return;
+    // This block's header, in place or slid: the device frames its block replies. What the
+    // timing rules hold came without one, so none of it was the device's reply.
+    m_framing = RecFraming::Headers;
+    if (!m_held.empty())
+        m_trouble = true;
+}
+
+void RecReaderBlockStream::judge(const RecBlockReply& reply, const Block& block, bool hold)
+{
+    const bool taken = hold && reply.kind == RecReplyKind::Block;
+    if (reply.end == ComReadEnd::Lost) {
+        // A lost line cannot show what was still on its way.
+        if (taken)
+            m_held.push_back(block);
+        close(false);
+        return;
+    }
+    switch (reply.kind) {
+    case RecReplyKind::Nothing:
         // Nothing at all in a whole reply wait (46 polls, longer than RecReaderTailMs): no excess
         // was on its way, every read before was exactly its reply.
+    case RecReplyKind::Status:
+        // The device answered this request with its status and nothing else came, so no reply
+        // before it ran on.
         close(true);
         break;
-    case ComReadEnd::Gap:
-        // The read took every byte since the request, then the line stayed quiet for longer than
-        // RecReaderTailMs. Exactly a status frame's bytes, with a status in them: the device
-        // answered this request and nothing else came, so no reply before it ran on. Any other
-        // length may begin with another reply's tail.
-        close(ComRxCount == RecReaderStatusReplyBytes && ComRxBuf[2] != 0);
+    case RecReplyKind::Block:
+        // Its header in place: nothing of an earlier reply came in front of it.
+        if (m_framing == RecFraming::Headers)
+            close(true);
+        if (taken)
+            m_held.push_back(block);
         break;
-    case ComReadEnd::Lost:
-        close(false);
+    case RecReplyKind::Foreign:
+        // Slid k bytes in: its last k bytes are still to come, however late.
+        m_owed = std::max(m_owed, reply.headerAt);
+        m_trouble = true;
         break;
-    case ComReadEnd::Count:
-        if (status != 0)
-            m_trouble = true;
+    case RecReplyKind::Short:
+    case RecReplyKind::Long:
+        m_trouble = true;
         break;
     }
 }
 
-void RecReaderBlockStream::checkpoint(int quietMs) { close(ComSettle(quietMs, RecReaderSettleLimitMs) == 0); }
+void RecReaderBlockStream::checkpoint(bool last)
+{
+    const int settled = ComSettle(last ? RecReaderLastTailMs : RecReaderTailMs, RecReaderSettleLimitMs, m_owed);
+    m_owed = 0;
+    // The blocks held at the last checkpoint wait for the caller's last look at the line.
+    if (last)
+        m_trouble = m_trouble || settled != 0;
+    else
+        close(settled == 0);
+}
 
 void RecReaderBlockStream::close(bool quiet)
 {

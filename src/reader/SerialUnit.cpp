@@ -40,6 +40,7 @@ struct UnitState {
     SleepHook sleepHook;
     bool held = false;
     ComReadEnd readEnd = ComReadEnd::Nothing;
+    InputEmptyingHook emptyingHook;
 };
 
 UnitState& state()
@@ -173,38 +174,89 @@ void SleepMs(int ms)
 
 int ReplyPollMs() { return state().pollMs; }
 
-int ComSend(const std::uint8_t* frame, int size)
+InputEmptyingHook SetInputEmptyingHook(InputEmptyingHook hook)
 {
-    // Whatever waits in the input queue now (noise, the tail of an earlier reply, a reply that
-    // came too late) belongs to no request: left there, it would shift this request's reply and
-    // every one after it.
-    const int waiting = comHandle().queued();
-    comHandle().purgeInput();
+    std::swap(state().emptyingHook, hook);
+    return hook;
+}
+
+namespace {
+
+// Reads the input queue empty and counts what it held. A pass that found bytes is followed by
+// another, so what arrived during a pass is counted as well; the emptying ends with a pass that
+// found nothing.
+int emptyInput()
+{
+    SerialPort& port = comHandle();
+    int discarded = port.discardInput();
+    if (state().emptyingHook)
+        state().emptyingHook();
+    for (int more = port.discardInput(); more > 0; more = port.discardInput())
+        discarded += more;
+    return discarded;
+}
+
+// Empties the input and logs what it held; where says when ("" or " before the request").
+int emptyLogged(const char* where)
+{
+    const int waiting = emptyInput();
     if (waiting > 0)
-        logLine(QStringLiteral("RX (%1 bytes waiting before the request: discarded)").arg(waiting));
+        logLine(QStringLiteral("RX (%1 bytes waiting%2: discarded)").arg(waiting).arg(QLatin1String(where)));
+    return waiting;
+}
+
+// Whatever waits in the input queue before a request (noise, the tail of an earlier reply, a
+// reply that came too late) belongs to no request: left there, it would shift this request's
+// reply and every one after it.
+int emptyBeforeRequest() { return emptyLogged(" before the request"); }
+
+void writeFrame(const std::uint8_t* frame, int size)
+{
     comHandle().write(frame, size);
     logLine(QStringLiteral("TX ") + loggedFrame(frame, size));
+}
+
+} // namespace
+
+int ComDiscardInput() { return emptyLogged(""); }
+
+int ComSend(const std::uint8_t* frame, int size)
+{
+    const int waiting = emptyBeforeRequest();
+    writeFrame(frame, size);
+    return waiting;
+}
+
+int ComSendIfQuiet(const std::uint8_t* frame, int size)
+{
+    const int waiting = emptyBeforeRequest();
+    if (waiting == 0)
+        writeFrame(frame, size);
+    else
+        logLine(QStringLiteral("TX (not sent: the line was not quiet)"));
     return waiting;
 }
 
 ComReadEnd ComLastReadEnd() { return state().readEnd; }
 
-int ComSettle(int quietMs, int limitMs)
+int ComSettle(int quietMs, int limitMs, int owedBytes)
 {
     SerialPort& port = comHandle();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(limitMs);
     int discarded = 0;
     for (;;) {
-        const int q = port.waitQueued(1, std::chrono::milliseconds(quietMs));
+        // Owed bytes are waited for up to the deadline; after them only the quiet time.
+        const auto wait = discarded < owedBytes ? ceil<milliseconds>(deadline - steady_clock::now()) : milliseconds(quietMs);
+        const int q = port.waitQueued(1, std::max(wait, milliseconds(0)));
         if (!port.isOpen() || port.lineLost()) {
             logLine(QStringLiteral("RX (line lost while waiting for quiet)"));
             return -1;
         }
         if (q == 0)
             break;
-        port.purgeInput();
-        discarded += q;
-        if (std::chrono::steady_clock::now() >= deadline) {
+        discarded += emptyInput();
+        if (steady_clock::now() >= deadline) {
             logLine(QStringLiteral("RX (%1 bytes discarded, the line is still busy)").arg(discarded));
             return -1;
         }

@@ -73,9 +73,23 @@ int ReplyPollMs();
 // Returns ComRxQueued.
 int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bool purgeFirst, int readCount = 0);
 
-// Discards the input queued so far (it answers no request) and writes a frame; waits for nothing.
-// Returns how many bytes were found waiting and discarded (0 when the line was quiet).
+// Empties the input queue by reading it, and returns how many bytes waited there (0: the line was
+// quiet). They answer no request: noise, the tail of an earlier reply, a reply that came too late.
+// Nothing is flushed unread, so a byte that arrives while the queue is emptied is counted too, or
+// stays queued in front of what comes next.
+int ComDiscardInput();
+
+// Called while the input is emptied (ComDiscardInput, ComSend, ComSendIfQuiet, ComSettle), after
+// what waited was read and before the emptying has ended: lets a test put bytes on the line at
+// that moment. Returns the previous hook; an empty hook removes it.
+using InputEmptyingHook = std::function<void()>;
+InputEmptyingHook SetInputEmptyingHook(InputEmptyingHook hook);
+
+// Empties the input (ComDiscardInput) and writes a frame; waits for nothing. Returns how many
+// bytes were found waiting and discarded.
 int ComSend(const std::uint8_t* frame, int size);
+// The same, but the frame goes out only when nothing was found waiting.
+int ComSendIfQuiet(const std::uint8_t* frame, int size);
 
 // The second half of ComExchange, for a caller that sent its frame earlier (and did other work
 // while the reply was on the line): the same wait and read. Returns ComRxQueued.
@@ -97,6 +111,8 @@ ComReadEnd ComLastReadEnd();
 int ComTrailingInput(int quietMs);
 
 // With no request outstanding: waits until the line has stayed quiet for quietMs, discarding what
-// was queued and what arrives meanwhile. Returns how many bytes were discarded (0: the line was
-// quiet all along), or -1 when the line is lost or not open, or still busy after limitMs.
-int ComSettle(int quietMs, int limitMs);
+// was queued and what arrives meanwhile. With owedBytes, the bytes a reply is known still to owe
+// are waited for first (until limitMs at most), however late they come. Returns how many bytes
+// were discarded (0: the line was quiet all along), or -1 when the line is lost or not open, or
+// still busy after limitMs.
+int ComSettle(int quietMs, int limitMs, int owedBytes = 0);

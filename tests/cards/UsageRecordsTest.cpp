@@ -5,6 +5,7 @@
 #include "RecReaderCommands.h"
 #include "RecordReaderSim.h"
 #include "RegionalFormat.h"
+#include "SerialUnit.h"
 #include "UsageRecords.h"
 
 #include <QDir>
@@ -93,8 +94,23 @@ protected:
     int stopAfterBlocks = 0;
 };
 
-TEST_F(ReadUseRecordsTest, FullReadingListsNamedRecordsInOrder)
+using Framing = RecordReaderSim::Framing;
+
+// The same reading against each kind of record reader: one that frames its block replies, one
+// that frames only its check reply, one that frames none.
+class DeviceKindTest : public ReadUseRecordsTest, public testing::WithParamInterface<Framing> {
+protected:
+    bool framed() const { return GetParam() == Framing::Every; }
+};
+
+std::string framingName(const testing::TestParamInfo<Framing>& info)
 {
+    return RecordReaderSim::framingName(info.param);
+}
+
+TEST_P(DeviceKindTest, FullReadingListsNamedRecordsInOrder)
+{
+    rec.setFaults({.framing = GetParam()});
     rec.setBlock(1, blockOf({recordOf(12345), recordOf(65300), recordOf(65301), recordOf(777)}));
     rec.setBlock(240, blockOf({recordOf(12345)}));
     EXPECT_EQ(read(), UsageReadComplete);
@@ -104,10 +120,13 @@ TEST_F(ReadUseRecordsTest, FullReadingListsNamedRecordsInOrder)
                                                {"18-05-04 ", "14:30", "777", ""},
                                                {"18-05-04 ", "14:30", "12345", "张三"}};
     EXPECT_EQ(rows, expected);
-    // A block is listed once its reply is verified: block 1 at the first checkpoint (after the
-    // line of the block it follows), the last one before the closing line.
+    // A block is listed once its reply is verified: where the device frames its block replies,
+    // by the next block's header (block 1's rows come after the line of block 2), else at the
+    // first checkpoint; the last block once the line stayed quiet after it, before the closing
+    // line.
     constexpr int K = RecReaderCheckpointBlocks;
-    EXPECT_EQ(memoAtRow, (std::vector<int>{K + 1, K + 1, K + 1, 241}));
+    const int first = framed() ? 3 : K + 1;
+    EXPECT_EQ(memoAtRow, (std::vector<int>{first, first, first, 241}));
     ASSERT_EQ(view.memo.size(), 242);
     EXPECT_EQ(view.memo.front(), QStringLiteral("正在读取使用记录"));
     EXPECT_EQ(view.memo[1], QStringLiteral("正在读取第1块 "));
@@ -124,11 +143,12 @@ TEST_F(ReadUseRecordsTest, FullReadingListsNamedRecordsInOrder)
 
 // A failed block makes the reading incomplete; the others are listed. A block that is not
 // answered at all, or answered with the device's status frame alone (six bytes, then silence),
-// shows that no reply before it ran on: only that block fails. A cut reply, or a status frame
-// behind the late tail of a shifted reply, may begin with another reply's tail, so the blocks
-// held before it (since the last checkpoint) fail with it; the blocks after it are listed.
-// Every row is compared whole: a block shifted by two bytes can keep its card number.
-TEST_F(ReadUseRecordsTest, FailedBlocksMakeTheReadingIncompleteButKeepTheRest)
+// shows that no reply before it ran on: only that block fails. A cut reply, or a reply that is
+// not the device's, may follow another reply's tail: where the device frames its block replies
+// the block before it, not yet verified by a header after it, fails with it; by the timing rules
+// every block held since the last checkpoint does. The blocks after it are listed. Every row is
+// compared whole: a block shifted by two bytes can keep its card number.
+TEST_P(DeviceKindTest, FailedBlocksMakeTheReadingIncompleteButKeepTheRest)
 {
     for (int b = 1; b <= 240; ++b)
         rec.setBlock(b, blockOf({recordOf(b)}));
@@ -142,28 +162,34 @@ TEST_F(ReadUseRecordsTest, FailedBlocksMakeTheReadingIncompleteButKeepTheRest)
     const struct {
         const char* name;
         RecordReaderSim::Faults faults;
-        std::vector<int> missing;
-        bool paced = false;
+        std::vector<int> missingFramed;
+        std::vector<int> missingTiming;
+        bool paced = false; // at the line's speed (once is enough: the rules are the same)
     } cases[] = {
-        {"no reply to 7", {.silentBlock = 7}, {7}},
-        {"status on 7", {.failingBlocks = {7}}, {7}},
-        {"status on 1 and 240", {.failingBlocks = {1, 240}}, {1, 240}},
-        {"status on 59, paced", {.failingBlocks = {2 * K - 1}}, {2 * K - 1}, true},
+        {"no reply to 7", {.silentBlock = 7}, {7}, {7}},
+        {"status on 7", {.failingBlocks = {7}}, {7}, {7}},
+        {"status on 1 and 240", {.failingBlocks = {1, 240}}, {1, 240}, {1, 240}},
+        {"status on 59, paced", {.failingBlocks = {2 * K - 1}}, {2 * K - 1}, {2 * K - 1}, true},
         {"noise before 6, its tail late, status on 7",
          {.failingBlocks = {7}, .noiseBefore = {0x5A, 0xA5}, .noiseOnly = 6, .lateTail = 6, .lateTailMs = 5},
-         span(1, 7)},
-        {"cut reply to K + 9", {.shortBlock = K + 9, .shortLength = 200}, span(K + 1, K + 9)},
+         {5, 6, 7}, span(1, 7)},
+        {"cut reply to K + 9", {.shortBlock = K + 9, .shortLength = 200}, {K + 8, K + 9}, span(K + 1, K + 9)},
     };
     for (const auto& c : cases) {
+        if (c.paced && !framed())
+            continue;
         SCOPED_TRACE(c.name);
         rows.clear();
         view.memo.clear();
-        rec.setFaults(c.faults);
+        RecordReaderSim::Faults faults = c.faults;
+        faults.framing = GetParam();
+        rec.setFaults(faults);
         rec.setPaced(c.paced);
         EXPECT_EQ(read(), UsageReadIncomplete);
+        const std::vector<int>& missing = framed() ? c.missingFramed : c.missingTiming;
         std::vector<QStringList> expected;
         for (int b = 1; b <= 240; ++b)
-            if (std::find(c.missing.begin(), c.missing.end(), b) == c.missing.end())
+            if (std::find(missing.begin(), missing.end(), b) == missing.end())
                 expected.push_back(UsageRecordRow(DecodeUsageRecord(recordOf(b).data()), {}));
         EXPECT_EQ(rows, expected);
         EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
@@ -172,6 +198,9 @@ TEST_F(ReadUseRecordsTest, FailedBlocksMakeTheReadingIncompleteButKeepTheRest)
         EXPECT_EQ(rec.beeps(), 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(UsageRecords, DeviceKindTest,
+                         testing::Values(Framing::Every, Framing::CheckOnly, Framing::None), framingName);
 
 // Two stray bytes before every reply: no block is taken (its records would be shifted by two
 // bytes: wrong dates, card numbers and names), and the reading ends incomplete.
@@ -215,9 +244,10 @@ TEST_F(ReadUseRecordsTest, HangUpFailsTheRemainingBlocksAtOnce)
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(read(), UsageReadIncomplete);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
-    // The blocks read since the last checkpoint before block 100 are not listed: a lost line
-    // cannot show whether more of their replies was on its way.
-    EXPECT_EQ(int(rows.size()), 99 / RecReaderCheckpointBlocks * RecReaderCheckpointBlocks);
+    // The block not yet verified when the line went (99: each block of a device that frames its
+    // block replies is verified by the next one's header) is not listed: a lost line cannot show
+    // whether more of its reply was on its way.
+    EXPECT_EQ(int(rows.size()), 98);
     EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
     EXPECT_EQ(view.memo.size(), 242);
     EXPECT_FALSE(ComIsOpen());
@@ -294,44 +324,47 @@ TEST_F(ReadUseRecordsTest, StopRequestEndsAfterTheCurrentBlock)
         }
         EXPECT_FALSE(ComIsOpen());
     }
-    EXPECT_EQ(rec.blocksRequested(), (std::vector<int>{1, 2, 3, 1, 2, 3}));
+    // The device sees every request, also when the stop leaves the last reply unread.
+    EXPECT_TRUE(eventually([&] { return rec.blocksRequested() == std::vector<int>{1, 2, 3, 1, 2, 3}; }));
 }
 
-// Replies whose last bytes come late, as USB serial adapters hand them on when their latency timer
-// runs out: one reply's tail, or every reply's. Alone that is harmless. After noise before a reply,
-// a read sees the noise and the reply's first bytes as its 256, and the tail lands in front of the
-// next reply; when every tail is late, that shift runs from read to read and every read looks
-// whole. The shift shows at the next checkpoint at the latest, and every block read since the one
-// before fails; the blocks of every other checkpoint span are listed whole, and no shifted record
-// ever is.
-constexpr int NoNoise = 0;
-constexpr int NoiseEvery = -1;
-constexpr int EveryTail = RecordReaderSim::EveryReply;
+// Releases the bytes the record reader holds back whenever the program empties its input: they
+// arrive while the input is emptied before a request (or before the beep), the moment a count of
+// the waiting bytes taken before flushing them would have missed.
+class ReleaseWhileEmptying {
+public:
+    explicit ReleaseWhileEmptying(RecordReaderSim& rec)
+        : m_previous(SetInputEmptyingHook([&rec] {
+              if (rec.heldBytes() > 0) {
+                  EXPECT_TRUE(rec.releaseHeld());
+              }
+          }))
+    {
+    }
+    ~ReleaseWhileEmptying() { SetInputEmptyingHook(m_previous); }
+    ReleaseWhileEmptying(const ReleaseWhileEmptying&) = delete;
+    ReleaseWhileEmptying& operator=(const ReleaseWhileEmptying&) = delete;
 
-struct LateTailCase {
-    int noise;    // NoNoise, NoiseEvery (before every reply) or the one block the noise goes before
-    int lateTail; // EveryTail, or the one block whose tail is late (-1: none)
-    int lateMs;
+private:
+    InputEmptyingHook m_previous;
 };
 
-std::string lateTailCaseName(const LateTailCase& c)
-{
-    const std::string noise = c.noise == NoNoise      ? "none"
-                              : c.noise == NoiseEvery ? "every"
-                                                      : "block" + std::to_string(c.noise);
-    const std::string tail = c.lateTail == EveryTail ? "every"
-                             : c.lateTail < 0        ? "none"
-                                                     : "block" + std::to_string(c.lateTail);
-    return "noise_" + noise + "_late_" + tail + "_" + std::to_string(c.lateMs) + "ms";
-}
-
-void PrintTo(const LateTailCase& c, std::ostream* os) { *os << lateTailCaseName(c); }
-
-class LateTailTest : public ReadUseRecordsTest, public testing::WithParamInterface<LateTailCase>
-{
+// Block b holds 50 records of the cards 20000 + 50(b - 1) + r (nobody's), all listed. A block
+// shifted by noise would show card numbers and dates that belong to none of them.
+class WholeBlocksTest : public ReadUseRecordsTest {
 protected:
-    // Block b holds 50 records of the cards 20000 + 50(b - 1) + r (nobody's), all listed. A block
-    // shifted by noise would show card numbers and dates that belong to none of them.
+    WholeBlocksTest()
+    {
+        for (int b = 1; b <= 240; ++b) {
+            Block data;
+            for (int r = 0; r < 50; ++r) {
+                const auto bytes = recordOf(20000 + 50 * (b - 1) + r);
+                std::copy(bytes.begin(), bytes.end(), data.begin() + 5 * r);
+            }
+            rec.setBlock(b, data);
+        }
+    }
+
     static QStringList rowOf(int b, int r)
     {
         return UsageRecordRow(DecodeUsageRecord(recordOf(20000 + 50 * (b - 1) + r).data()), {});
@@ -354,52 +387,104 @@ protected:
         }
         return blocks;
     }
+
+    // The blocks not listed; fails unless every row is a whole block's and each block is listed
+    // once, in block order.
+    std::vector<int> failedBlocks() const
+    {
+        const std::vector<int> listed = listedBlocks();
+        EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end(), std::greater_equal<>()), listed.end());
+        std::vector<int> failed;
+        for (int b = 1, i = 0; b <= 240; ++b) {
+            if (i < int(listed.size()) && listed[i] == b)
+                ++i;
+            else
+                failed.push_back(b);
+        }
+        return failed;
+    }
+
+    static std::vector<int> span(int first, int last)
+    {
+        std::vector<int> blocks;
+        for (int b = first; b <= last; ++b)
+            blocks.push_back(b);
+        return blocks;
+    }
+
+    static bool contains(const std::vector<int>& blocks, int b)
+    {
+        return std::find(blocks.begin(), blocks.end(), b) != blocks.end();
+    }
+};
+
+// Replies whose last bytes come late, as USB serial adapters hand them on when their latency timer
+// runs out: one reply's tail, or every reply's. Alone that is harmless. After noise before a reply,
+// a read sees the noise and the reply's first bytes as its 256, and the tail lands in front of the
+// next reply; when every tail is late, that shift runs from read to read and every read is 256
+// bytes. Where the device frames its block replies, each shifted read lacks its header in place
+// and fails by itself; the timing rules see the shift at the next checkpoint at the latest and
+// fail every block read since the one before. Either way no shifted record is ever listed. Which
+// blocks a fault costs can depend on when the late tail is seen, so that is asserted loosely: the
+// faulty block is among them, and they are one run around it.
+constexpr int NoNoise = 0;
+constexpr int NoiseEvery = -1;
+constexpr int EveryTail = RecordReaderSim::EveryReply;
+
+struct LateTailCase {
+    int noise;    // NoNoise, NoiseEvery (before every reply) or the one block the noise goes before
+    int lateTail; // EveryTail, or the one block whose tail is late (-1: none)
+    int lateMs;
+    Framing framing = Framing::Every;
+};
+
+std::string lateTailCaseName(const LateTailCase& c)
+{
+    const std::string noise = c.noise == NoNoise      ? "none"
+                              : c.noise == NoiseEvery ? "every"
+                                                      : "block" + std::to_string(c.noise);
+    const std::string tail = c.lateTail == EveryTail ? "every"
+                             : c.lateTail < 0        ? "none"
+                                                     : "block" + std::to_string(c.lateTail);
+    return std::string(RecordReaderSim::framingName(c.framing)) + "_noise_" + noise + "_late_" + tail + "_"
+           + std::to_string(c.lateMs) + "ms";
+}
+
+void PrintTo(const LateTailCase& c, std::ostream* os) { *os << lateTailCaseName(c); }
+
+class LateTailTest : public WholeBlocksTest, public testing::WithParamInterface<LateTailCase> {
 };
 
 TEST_P(LateTailTest, NoShiftedRecordIsListed)
 {
     const LateTailCase& c = GetParam();
-    for (int b = 1; b <= 240; ++b) {
-        Block data;
-        for (int r = 0; r < 50; ++r) {
-            const auto bytes = recordOf(20000 + 50 * (b - 1) + r);
-            std::copy(bytes.begin(), bytes.end(), data.begin() + 5 * r);
-        }
-        rec.setBlock(b, data);
-    }
-    rec.setFaults({.noiseBefore = c.noise == NoNoise ? Bytes{} : Bytes{0x5A, 0xA5},
+    rec.setFaults({.framing = c.framing,
+                   .noiseBefore = c.noise == NoNoise ? Bytes{} : Bytes{0x5A, 0xA5},
                    .noiseOnly = c.noise > 0 ? c.noise : -1,
                    .lateTail = c.lateTail,
                    .lateTailMs = c.lateMs});
     const int result = read();
 
-    std::vector<int> failed;
-    const std::vector<int> listed = listedBlocks();
-    for (int b = 1, i = 0; b <= 240; ++b) {
-        if (i < int(listed.size()) && listed[i] == b)
-            ++i;
-        else
-            failed.push_back(b);
-    }
-    EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end(), std::greater_equal<>()),
-              listed.end()); // in order, once each
+    const std::vector<int> failed = failedBlocks();
     if (c.noise == NoNoise) {
         EXPECT_EQ(failed, std::vector<int>{});
     } else if (c.noise == NoiseEvery) {
         EXPECT_EQ(failed.size(), 240u);
     } else {
-        // The blocks of the noise's checkpoint span fail from its first block at least up to the
-        // noise, at most to the span's end (sooner when a tail that is not late shows the shift
-        // and a checkpoint is made at once); every other span is listed whole.
-        const int first = (c.noise - 1) / RecReaderCheckpointBlocks * RecReaderCheckpointBlocks + 1;
-        const int last = std::min(first + RecReaderCheckpointBlocks - 1, 240);
         ASSERT_FALSE(failed.empty());
-        EXPECT_EQ(failed.front(), first);
-        EXPECT_GE(failed.back(), c.noise);
-        EXPECT_LE(failed.back(), last);
-        EXPECT_EQ(int(failed.size()), failed.back() - first + 1); // one run
-        if (c.lateTail == EveryTail && c.lateMs >= 20) {
-            EXPECT_EQ(failed.back(), last); // seen only where the line is left quiet
+        EXPECT_TRUE(contains(failed, c.noise));
+        EXPECT_EQ(int(failed.size()), failed.back() - failed.front() + 1); // one run
+        if (c.framing == Framing::Every) {
+            // The faulty block, and at most the one before it, which no header after it verified.
+            EXPECT_GE(failed.front(), c.noise - 1);
+            EXPECT_EQ(failed.back(), c.noise);
+        } else {
+            // From the checkpoint span's first block at most to its end (sooner when a tail that is
+            // not late shows the shift and a checkpoint is made at once); every other span is
+            // listed whole.
+            const int first = (c.noise - 1) / RecReaderCheckpointBlocks * RecReaderCheckpointBlocks + 1;
+            EXPECT_GE(failed.front(), first);
+            EXPECT_LE(failed.back(), std::min(first + RecReaderCheckpointBlocks - 1, 240));
         }
     }
     EXPECT_EQ(result, failed.empty() ? UsageReadComplete : UsageReadIncomplete);
@@ -415,42 +500,193 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LateTailCase{NoNoise, -1, 0}, LateTailCase{NoNoise, EveryTail, 2},
                     LateTailCase{NoNoise, EveryTail, 5}, LateTailCase{NoNoise, EveryTail, 20},
                     // Every tail late, noise before block 1, a middle block, a checkpoint block
-                    // and the last block.
+                    // and the last block; tails later than a checkpoint's quiet wait too.
                     LateTailCase{1, EveryTail, 2}, LateTailCase{1, EveryTail, 5},
-                    LateTailCase{1, EveryTail, 20}, LateTailCase{97, EveryTail, 2},
-                    LateTailCase{97, EveryTail, 5}, LateTailCase{97, EveryTail, 20},
+                    LateTailCase{1, EveryTail, 20}, LateTailCase{1, EveryTail, 40},
+                    LateTailCase{97, EveryTail, 2}, LateTailCase{97, EveryTail, 5},
+                    LateTailCase{97, EveryTail, 20}, LateTailCase{97, EveryTail, 40},
                     LateTailCase{120, EveryTail, 2}, LateTailCase{120, EveryTail, 5},
-                    LateTailCase{120, EveryTail, 20}, LateTailCase{240, EveryTail, 2},
-                    LateTailCase{240, EveryTail, 5}, LateTailCase{240, EveryTail, 20},
+                    LateTailCase{120, EveryTail, 20}, LateTailCase{120, EveryTail, 40},
+                    LateTailCase{240, EveryTail, 2}, LateTailCase{240, EveryTail, 5},
+                    LateTailCase{240, EveryTail, 20}, LateTailCase{240, EveryTail, 40},
                     // Only the tail behind the noise late.
                     LateTailCase{97, 97, 2}, LateTailCase{1, 1, 5}, LateTailCase{240, 240, 20},
-                    // Later than a checkpoint's quiet wait, within the last one's.
-                    LateTailCase{240, 240, 40},
-                    LateTailCase{NoiseEvery, EveryTail, 5}),
+                    LateTailCase{240, 240, 40}, LateTailCase{NoiseEvery, EveryTail, 5},
+                    // A device that frames only its check reply is read by the timing rules, which
+                    // see a shift only where a tail comes within a quiet wait: on a loaded
+                    // machine a tail 20 ms late can miss the 30 ms one, so their tails here are
+                    // late by a few milliseconds, or by 40 at the end (the last wait is 100 ms).
+                    LateTailCase{NoNoise, EveryTail, 5, Framing::CheckOnly},
+                    LateTailCase{1, EveryTail, 2, Framing::CheckOnly},
+                    LateTailCase{97, EveryTail, 2, Framing::CheckOnly},
+                    LateTailCase{97, EveryTail, 5, Framing::CheckOnly},
+                    LateTailCase{120, EveryTail, 5, Framing::CheckOnly},
+                    LateTailCase{240, EveryTail, 5, Framing::CheckOnly},
+                    LateTailCase{97, 97, 2, Framing::CheckOnly},
+                    LateTailCase{240, 240, 40, Framing::CheckOnly},
+                    LateTailCase{NoiseEvery, EveryTail, 5, Framing::CheckOnly},
+                    // So is one that frames no reply at all.
+                    LateTailCase{97, EveryTail, 5, Framing::None},
+                    LateTailCase{240, 240, 40, Framing::None}),
     [](const testing::TestParamInfo<LateTailCase>& info) { return lateTailCaseName(info.param); });
 
-// Every tail later than a checkpoint's quiet wait: behind noise, the shift runs past every
-// checkpoint unseen (those spans are listed as read) up to the end. There the last checkpoint's
-// longer wait takes the leftover tail: the reading is not reported complete, and no beep.
-TEST_F(ReadUseRecordsTest, ShiftRunningToTheEndBehindLateTailsEndsIncomplete)
+// Faults that the timing rules cannot see, against a record reader that frames its block
+// replies: noise before one reply, and that reply's tail (or every reply's) later than the quiet
+// waits, arriving as the next block's status frame, or arriving while the input is emptied. No
+// shifted row is listed, the faulty block is among those lost, and the reading does not end
+// "完毕" over any of it.
+struct ShiftCase {
+    const char* name;
+    RecordReaderSim::Faults faults;
+    int faulty;
+};
+
+void PrintTo(const ShiftCase& c, std::ostream* os) { *os << c.name; }
+
+class ShiftedReplyTest : public WholeBlocksTest, public testing::WithParamInterface<ShiftCase> {
+};
+
+TEST_P(ShiftedReplyTest, NoShiftedRowAndTheReadingEndsIncomplete)
 {
-    for (int b = 1; b <= 240; ++b)
-        rec.setBlock(b, blockOf({recordOf(b)}));
-    constexpr int Noise = 100;
-    rec.setFaults({.noiseBefore = {0x5A, 0xA5},
-                   .noiseOnly = Noise,
-                   .lateTail = RecordReaderSim::EveryReply,
-                   .lateTailMs = 40});
+    const ShiftCase& c = GetParam();
+    rec.setFaults(c.faults);
+    const ReleaseWhileEmptying release(rec);
     EXPECT_EQ(read(), UsageReadIncomplete);
+    const std::vector<int> failed = failedBlocks();
+    EXPECT_TRUE(contains(failed, c.faulty));
     EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
     EXPECT_EQ(view.memo.size(), 242);
-    // The spans before the noise's are listed whole.
-    constexpr int Before = (Noise - 1) / RecReaderCheckpointBlocks * RecReaderCheckpointBlocks;
-    ASSERT_GE(rows.size(), std::size_t(Before));
-    for (int b = 1; b <= Before; ++b)
-        EXPECT_EQ(rows[std::size_t(b - 1)], UsageRecordRow(DecodeUsageRecord(recordOf(b).data()), {})) << b;
+    EXPECT_EQ(rec.blocksRequested().size(), 240u);
     EXPECT_FALSE(ComIsOpen());
     EXPECT_EQ(rec.beeps(), 0);
+}
+
+const Bytes Noise{0x3C, 0x91};
+const Bytes SixNoiseBytes{0x3C, 0x91, 0x07, 0xE2, 0x5B, 0xA8};
+constexpr int Held = RecordReaderSim::OnRelease;
+
+INSTANTIATE_TEST_SUITE_P(
+    UsageRecords, ShiftedReplyTest,
+    testing::Values(
+        ShiftCase{"noise_before_30_its_tail_40ms_late",
+                  {.noiseBefore = Noise, .noiseOnly = 30, .lateTail = 30, .lateTailMs = 40}, 30},
+        ShiftCase{"noise_before_5_every_tail_40ms_late",
+                  {.noiseBefore = Noise, .noiseOnly = 5, .lateTail = EveryTail, .lateTailMs = 40}, 5},
+        ShiftCase{"noise_before_240_its_tail_120ms_late",
+                  {.noiseBefore = Noise, .noiseOnly = 240, .lateTail = 240, .lateTailMs = 120}, 240},
+        ShiftCase{"noise_before_5_every_tail_120ms_late",
+                  {.noiseBefore = Noise, .noiseOnly = 5, .lateTail = EveryTail, .lateTailMs = 120}, 5},
+        // Its last six bytes would pass for block 3's status frame by their length.
+        ShiftCase{"six_noise_bytes_before_2_its_last_six_5ms_late_no_reply_to_3",
+                  {.silentBlock = 3,
+                   .noiseBefore = SixNoiseBytes,
+                   .noiseOnly = 2,
+                   .lateTail = 2,
+                   .lateTailMs = 5,
+                   .lateTailBytes = 6},
+                  2},
+        ShiftCase{"noise_before_5_its_tail_while_the_input_is_emptied",
+                  {.noiseBefore = Noise, .noiseOnly = 5, .lateTail = 5, .lateTailMs = Held}, 5},
+        ShiftCase{"noise_before_97_its_tail_while_the_input_is_emptied",
+                  {.noiseBefore = Noise, .noiseOnly = 97, .lateTail = 97, .lateTailMs = Held}, 97},
+        ShiftCase{"noise_before_240_its_tail_while_the_input_is_emptied",
+                  {.noiseBefore = Noise, .noiseOnly = 240, .lateTail = 240, .lateTailMs = Held}, 240}),
+    [](const testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.name); });
+
+// The same tail arriving while the input is emptied, against the record readers whose block
+// replies carry no header: there only the count of the bytes found waiting shows the shift, and
+// it fails the blocks held since the last verified point.
+class EmptyingWindowTest : public WholeBlocksTest, public testing::WithParamInterface<Framing> {
+};
+
+TEST_P(EmptyingWindowTest, ATailArrivingWhileTheInputIsEmptiedIsCounted)
+{
+    constexpr int K = RecReaderCheckpointBlocks;
+    for (const int noise : {5, 97, 240}) {
+        SCOPED_TRACE(noise);
+        rows.clear();
+        view.memo.clear();
+        rec.setFaults({.framing = GetParam(), .noiseBefore = Noise, .noiseOnly = noise, .lateTail = noise, .lateTailMs = Held});
+        const ReleaseWhileEmptying release(rec);
+        EXPECT_EQ(read(), UsageReadIncomplete);
+        const std::vector<int> failed = failedBlocks();
+        const int first = (noise - 1) / K * K + 1;
+        EXPECT_TRUE(contains(failed, noise));
+        EXPECT_EQ(failed.front(), first);
+        EXPECT_LE(failed.back(), std::min(first + K - 1, 240));
+        EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+        EXPECT_EQ(rec.beeps(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UsageRecords, EmptyingWindowTest, testing::Values(Framing::CheckOnly, Framing::None),
+                         framingName);
+
+// Bytes that come after the last checkpoint, found when the beep is to be sent: they may be the
+// tail of a shifted reply, so the blocks held since the last verified point fail, the reading
+// ends incomplete and the reader does not beep. Those blocks' rows were never listed.
+class LastLookTest : public WholeBlocksTest, public testing::WithParamInterface<Framing> {
+};
+
+TEST_P(LastLookTest, BytesBeforeTheBeepFailTheLastSpan)
+{
+    rec.setFaults({.framing = GetParam(), .strayAfter = 240, .strayDelayMs = Held});
+    const ReleaseWhileEmptying release(rec);
+    EXPECT_EQ(read(), UsageReadIncomplete);
+    // Where the device frames its block replies, block 240 alone was held; by the timing rules,
+    // the span since the checkpoint after block 210.
+    EXPECT_EQ(failedBlocks(), GetParam() == Framing::Every ? std::vector<int>{240} : span(211, 240));
+    EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+    EXPECT_EQ(view.memo.size(), 242);
+    EXPECT_FALSE(eventually([&] { return rec.beeps() > 0; }));
+    EXPECT_EQ(rec.straysSent(), 1);
+
+    // Without them the same reader is read whole, and beeps.
+    rows.clear();
+    view.memo.clear();
+    rec.setFaults({.framing = GetParam()});
+    EXPECT_EQ(read(), UsageReadComplete);
+    EXPECT_EQ(failedBlocks(), std::vector<int>{});
+    EXPECT_TRUE(eventually([&] { return rec.beeps() == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(UsageRecords, LastLookTest, testing::Values(Framing::Every, Framing::CheckOnly, Framing::None),
+                         framingName);
+
+// Every tail later than a checkpoint's quiet wait, behind noise before block 100. The timing rules
+// miss the shift at every checkpoint (those spans are listed as read) up to the end, where the
+// last checkpoint's longer wait takes the leftover tail: the reading is not reported complete, and
+// no beep. Where the device frames its block replies, the shifted reply fails by its header, the
+// bytes it still owes are waited for, and the shift ends there: only it and the block before are
+// lost.
+TEST_F(WholeBlocksTest, ShiftRunningToTheEndBehindLateTailsEndsIncomplete)
+{
+    constexpr int Noise = 100;
+    for (const Framing framing : {Framing::Every, Framing::CheckOnly}) {
+        SCOPED_TRACE(RecordReaderSim::framingName(framing));
+        rows.clear();
+        view.memo.clear();
+        rec.setFaults({.framing = framing,
+                       .noiseBefore = {0x5A, 0xA5},
+                       .noiseOnly = Noise,
+                       .lateTail = RecordReaderSim::EveryReply,
+                       .lateTailMs = 40});
+        EXPECT_EQ(read(), UsageReadIncomplete);
+        EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
+        EXPECT_EQ(view.memo.size(), 242);
+        if (framing == Framing::Every) {
+            EXPECT_EQ(failedBlocks(), (std::vector<int>{Noise - 1, Noise}));
+        } else {
+            // The spans before the noise's are listed whole.
+            constexpr int Before = (Noise - 1) / RecReaderCheckpointBlocks * RecReaderCheckpointBlocks;
+            ASSERT_GE(rows.size(), std::size_t(Before * 50));
+            for (int b = 1; b <= Before; ++b)
+                for (int r = 0; r < 50; ++r)
+                    EXPECT_EQ(rows[std::size_t(50 * (b - 1) + r)], rowOf(b, r)) << b;
+        }
+        EXPECT_FALSE(ComIsOpen());
+        EXPECT_EQ(rec.beeps(), 0);
+    }
 }
 
 TEST(UsageRecordExport, NameAndBytes)

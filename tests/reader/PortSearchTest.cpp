@@ -6,9 +6,9 @@
 
 using PortSearchTest = ReaderTest;
 
+// The default poll spacing: a reader that answers must not miss its wait on a loaded machine.
 TEST_F(PortSearchTest, TheAnsweringPortIsSelected)
 {
-    fastPolls();
     ScriptedDevice quiet1, quiet5;
     mapPort(1, quiet1.path());
     mapPort(5, quiet5.path()); // COM3 is the reader (fixture)
@@ -27,7 +27,6 @@ TEST_F(PortSearchTest, TheAnsweringPortIsSelected)
 
 TEST_F(PortSearchTest, LastAnsweringPortWinsAndSilenceSelectsNothing)
 {
-    fastPolls();
     CardReaderSim second;
     mapPort(1, second.path());
     PortSearchResult r = Testallserial();

@@ -5,6 +5,7 @@
 #include "RecReaderCommands.h"
 #include "RecordReaderSim.h"
 
+#include <algorithm>
 #include <thread>
 
 class RecReaderTest : public ReaderTest {
@@ -40,12 +41,12 @@ TEST_F(RecReaderTest, FullBlockIsCopiedAndFailuresLeaveTheBufferAlone)
     EXPECT_TRUE(RecReaderCheck());
 
     RecordBlockData buf{};
-    EXPECT_EQ(RecReaderReadBlock(buf, 1), 0);
+    EXPECT_EQ(RecReaderReadBlock(buf, 1, RecFraming::Headers), 0);
     EXPECT_EQ(buf, b1);
-    EXPECT_EQ(RecReaderReadBlock(buf, 2), 5); // the device's status
+    EXPECT_EQ(RecReaderReadBlock(buf, 2, RecFraming::Headers), 5); // the device's status
     EXPECT_EQ(buf, b1);
     // A block cut off after 100 bytes was not read, whatever its header says.
-    EXPECT_EQ(RecReaderReadBlock(buf, 3), ReaderShortReply);
+    EXPECT_EQ(RecReaderReadBlock(buf, 3, RecFraming::Headers), ReaderShortReply);
     EXPECT_EQ(buf, b1);
     EXPECT_EQ(rec->blocksRequested(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(rec->received().front(), bytesOf("FEFFFF0000FD"));
@@ -80,7 +81,7 @@ TEST_F(RecReaderTest, StrayBytesDoNotShiftTheBlocksThatFollow)
         for (int n = 1; n <= 3; ++n) {
             RecordBlockData buf{};
             const bool longReply = c.after == n;
-            EXPECT_EQ(RecReaderReadBlock(buf, n), longReply ? RecReaderLongReply : 0) << n;
+            EXPECT_EQ(RecReaderReadBlock(buf, n, RecFraming::Headers), longReply ? RecReaderLongReply : 0) << n;
             EXPECT_EQ(buf, longReply ? RecordBlockData{} : blocks[n - 1]) << n;
         }
         CloseCom();
@@ -88,7 +89,8 @@ TEST_F(RecReaderTest, StrayBytesDoNotShiftTheBlocksThatFollow)
 }
 
 // Noise before every reply: each block reply is longer than its 256 bytes, and reading it from
-// its first byte would shift every record. No block is taken, and the buffer keeps what it held.
+// its first byte would shift every record. No block is taken, and the buffer keeps what it held,
+// whether or not the device frames its replies.
 TEST_F(RecReaderTest, NoiseBeforeEveryReplyFailsEveryBlock)
 {
     RecordReaderSim::Block b;
@@ -96,20 +98,21 @@ TEST_F(RecReaderTest, NoiseBeforeEveryReplyFailsEveryBlock)
         b[i] = std::uint8_t(i);
     for (int n = 1; n <= 3; ++n)
         rec->setBlock(n, b);
-    for (const Bytes& noise : {Bytes{0x5A}, Bytes{0x5A, 0xA5}, Bytes(30, 0x33), Bytes(300, 0x44)}) {
-        SCOPED_TRACE(noise.size());
-        rec->setFaults({.noiseBefore = noise});
-        ASSERT_EQ(OpenCom19200(4), ComOpened);
-        RecReaderCheck(); // goes on whatever it says
-        for (int n = 1; n <= 3; ++n) {
-            RecordBlockData buf;
-            buf.fill(0x77);
-            EXPECT_EQ(RecReaderReadBlock(buf, n), RecReaderLongReply) << n;
-            EXPECT_EQ(buf[0], 0x77) << n;
-            EXPECT_EQ(buf[249], 0x77) << n;
+    for (const RecFraming framing : {RecFraming::None, RecFraming::Headers})
+        for (const Bytes& noise : {Bytes{0x5A}, Bytes{0x5A, 0xA5}, Bytes(30, 0x33), Bytes(300, 0x44)}) {
+            SCOPED_TRACE(noise.size());
+            rec->setFaults({.noiseBefore = noise});
+            ASSERT_EQ(OpenCom19200(4), ComOpened);
+            RecReaderCheck(); // goes on whatever it says
+            for (int n = 1; n <= 3; ++n) {
+                RecordBlockData buf;
+                buf.fill(0x77);
+                EXPECT_EQ(RecReaderReadBlock(buf, n, framing), RecReaderLongReply) << n;
+                EXPECT_EQ(buf[0], 0x77) << n;
+                EXPECT_EQ(buf[249], 0x77) << n;
+            }
+            CloseCom();
         }
-        CloseCom();
-    }
 }
 
 // The next request reports the bytes it found waiting: after a block reply, they were its tail.
@@ -119,103 +122,246 @@ TEST_F(RecReaderTest, TheNextRequestReportsBytesFoundWaiting)
     ASSERT_EQ(OpenCom19200(4), ComOpened);
     EXPECT_EQ(RecReaderRequestBlock(1), 0);
     RecordBlockData buf{};
-    EXPECT_EQ(RecReaderBlockReply(buf), 0); // the line stayed quiet right after the 256 bytes
+    // The line stayed quiet right after the 256 bytes.
+    EXPECT_EQ(RecReaderBlockReply(buf, 1, RecFraming::Headers).kind, RecReplyKind::Block);
     ASSERT_TRUE(eventually([&] { return ComTrailingInput(1) == 2; })); // the stray bytes are in
     EXPECT_EQ(RecReaderRequestBlock(2), 2);
-    EXPECT_EQ(RecReaderBlockReply(buf), 0); // discarded: block 2 is read whole
+    // Discarded: block 2 is read whole.
+    EXPECT_EQ(RecReaderBlockReply(buf, 2, RecFraming::Headers).kind, RecReplyKind::Block);
     EXPECT_EQ(RecReaderRequestBlock(3), 0);
-    EXPECT_EQ(RecReaderBlockReply(buf), 0);
+    EXPECT_EQ(RecReaderBlockReply(buf, 3, RecFraming::Headers).kind, RecReplyKind::Block);
 }
 
-// The block stream on a short run (8 blocks, a checkpoint every 4): which blocks it hands on, and
-// when, for each way a reply can go wrong. Block n holds the bytes n, n + 1, ... so a shifted
-// block is told from a whole one.
-TEST_F(RecReaderTest, BlockStreamHandsOnOnlyVerifiedBlocks)
+// What one block request got, judged from the bytes alone, for each thing the line can bring and
+// each state of knowledge about the device's framing. A framed device's block reply begins FE,
+// n, 00 and its status frame FE, n: anything else is not its reply to this request. Without that
+// knowledge a reply of a block's length is taken for the timing rules to judge.
+TEST_F(RecReaderTest, ReplyIsJudgedByItsHeaderWhereTheDeviceFramesIt)
+{
+    ScriptedDevice dev;
+    mapPort(7, dev.path());
+    fastPolls();
+    RecordBlockData data;
+    for (int i = 0; i < 250; ++i)
+        data[i] = std::uint8_t(i + 1);
+    const auto blockReply = [&](std::uint8_t first, std::uint8_t number) {
+        Bytes r(256, 0x00);
+        r[0] = first;
+        r[1] = number;
+        std::copy(data.begin(), data.end(), r.begin() + 3);
+        r[255] = 0xFD;
+        return r;
+    };
+    const Bytes own = blockReply(0xFE, 1);
+    Bytes slid{0x5A, 0xA5}; // the reply behind two bytes of noise, its last two still to come
+    slid.insert(slid.end(), own.begin(), own.end() - 2);
+    using K = RecReplyKind;
+    constexpr RecFraming None = RecFraming::None, Unproven = RecFraming::Unproven, Headers = RecFraming::Headers;
+    const struct {
+        const char* name;
+        Bytes reply;
+        RecFraming framing;
+        RecReplyKind kind;
+        int result;
+        int headerAt = -1;
+    } cases[] = {
+        {"own header", own, Headers, K::Block, 0, 0},
+        {"own header, no block header seen yet", own, Unproven, K::Block, 0, 0},
+        {"own header, unframed check", own, None, K::Block, 0},
+        {"no header", blockReply(0xA0, 1), Headers, K::Foreign, RecReaderForeignReply},
+        {"no header, no block header seen yet", blockReply(0xA0, 1), Unproven, K::Block, 0},
+        {"no header, unframed check", blockReply(0xA0, 1), None, K::Block, 0},
+        {"another block's header", blockReply(0xFE, 2), Headers, K::Foreign, RecReaderForeignReply},
+        {"slid two bytes in", slid, Headers, K::Foreign, RecReaderForeignReply, 2},
+        {"slid two bytes in, no block header seen yet", slid, Unproven, K::Foreign, RecReaderForeignReply, 2},
+        {"slid two bytes in, unframed check", slid, None, K::Block, 0},
+        {"status frame", bytesOf("FE01050000FD"), Headers, K::Status, 5},
+        {"status frame of another block", bytesOf("FE02050000FD"), Headers, K::Short, ReaderShortReply},
+        {"six bytes without a header", bytesOf("5AA5050000FD"), Headers, K::Short, ReaderShortReply},
+        {"six bytes without a header, no block header seen yet", bytesOf("5AA5050000FD"), Unproven, K::Status, 5},
+        {"six bytes without a header, unframed check", bytesOf("5AA5050000FD"), None, K::Status, 5},
+        {"status 0", bytesOf("FE01000000FD"), Headers, K::Short, ReaderShortReply},
+        {"seven bytes", bytesOf("FE01050000FDFD"), Headers, K::Short, ReaderShortReply},
+        {"cut block", Bytes(own.begin(), own.begin() + 100), Headers, K::Short, ReaderShortReply},
+        {"nothing", {}, Headers, K::Nothing, ReaderNoReply},
+    };
+    RecordBlockData untouched;
+    untouched.fill(0x77);
+    ASSERT_EQ(OpenCom19200(7), ComOpened);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dev.script({c.reply});
+        RecordBlockData buf = untouched;
+        RecReaderRequestBlock(1);
+        const RecBlockReply r = RecReaderBlockReply(buf, 1, c.framing);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.headerAt, c.headerAt);
+        if (c.kind == K::Block) {
+            EXPECT_TRUE(std::equal(buf.begin(), buf.end(), c.reply.begin() + 3));
+        } else {
+            EXPECT_EQ(buf, untouched);
+        }
+    }
+}
+
+// The block stream on a short run (8 blocks, a checkpoint every 4), against each kind of device:
+// which blocks it hands on, and when, for each way a reply can go wrong. Block n holds the bytes
+// n, n + 1, ... so a shifted block is told from a whole one. A device that frames its block
+// replies has each block judged by its header and verified by the next one's; one that does not
+// is read by the timing rules, whose checkpoints decide on whole spans.
+class BlockStreamTest : public RecReaderTest, public testing::WithParamInterface<RecordReaderSim::Framing> {
+};
+
+TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
 {
     fastPolls();
     constexpr int Last = 8;
+    constexpr int End = Last + 1; // verified by the last look at the line, after the last block
     std::array<RecordBlockData, Last + 1> data{};
-    for (int n = 1; n <= Last; ++n) {
+    for (int n = 1; n <= Last; ++n)
         for (int i = 0; i < 250; ++i)
             data[n][i] = std::uint8_t(n + i);
-        rec->setBlock(n, data[n]);
-    }
     constexpr int Every = RecordReaderSim::EveryReply;
+    struct Outcome {
+        std::vector<int> verified;   // in the order handed on
+        std::vector<int> verifiedAt; // the block after whose take each was handed on
+        int unverified;
+        // Where only the scheduling decides when the timing rules see a late tail (at once, when
+        // the next block is asked for, or at the checkpoint), the split is not asserted: the
+        // faulty block is never handed on, and verified are those handed on in any case.
+        int faulty = 0;
+    };
     const struct {
         const char* name;
         RecordReaderSim::Faults faults;
-        std::vector<int> verified;    // in the order handed on
-        std::vector<int> verifiedAt;  // the block after whose take each was handed on
-        int unverified;
-        int stopAfter = 0;            // finish() after this block
+        Outcome headers; // the device frames its block replies
+        Outcome timing;  // it does not, or not even its check reply
+        int stopAfter = 0;                // finish() after this block
+        bool releaseWhileEmptying = false; // held bytes come while the input is emptied
     } cases[] = {
-        {"clean", {}, {1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, 8, 8, 8, 8}, 0},
-        {"every tail 20 ms late", {.lateTail = Every, .lateTailMs = 20}, {1, 2, 3, 4, 5, 6, 7, 8},
-         {4, 4, 4, 4, 8, 8, 8, 8}, 0},
-        // The shift runs on to the checkpoint, where the last tail comes: the span fails whole.
+        {"clean", {}, {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, End}, 0},
+         {{1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, End, End, End, End}, 0}},
+        {"every tail 20 ms late", {.lateTail = Every, .lateTailMs = 20},
+         {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, End}, 0},
+         {{1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, End, End, End, End}, 0}},
+        // The shifted replies show the header slid in: the device frames its block replies, and
+        // only the reply behind the noise fails. The timing rules see the shift at the checkpoint.
+        {"noise before 1, every tail late",
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 1, .lateTail = Every, .lateTailMs = 5},
+         {{2, 3, 4, 5, 6, 7, 8}, {3, 4, 5, 6, 7, 8, End}, 0}, {{5, 6, 7, 8}, {}, 0, 1}},
+        // The block before the noise was not yet verified by the next header: it fails too.
         {"noise before 2, every tail late",
-         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = Every, .lateTailMs = 20},
-         {5, 6, 7, 8}, {8, 8, 8, 8}, 4},
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = Every, .lateTailMs = 5},
+         {{3, 4, 5, 6, 7, 8}, {4, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {}, 0, 2}},
         // A reply nobody sends proves the line quiet: what was held is handed on at once.
-        {"no reply to 3", {.silentBlock = 3}, {1, 2, 4, 5, 6, 7, 8}, {3, 3, 4, 8, 8, 8, 8}, 0},
+        {"no reply to 3", {.silentBlock = 3}, {{1, 2, 4, 5, 6, 7, 8}, {2, 3, 5, 6, 7, 8, End}, 0},
+         {{1, 2, 4, 5, 6, 7, 8}, {3, 3, 4, End, End, End, End}, 0}},
         // So does a status frame alone (six bytes, then silence): only the refused block fails.
-        {"status reply to 3", {.failingBlocks = {3}}, {1, 2, 4, 5, 6, 7, 8}, {3, 3, 4, 8, 8, 8, 8}, 0},
+        {"status reply to 3", {.failingBlocks = {3}}, {{1, 2, 4, 5, 6, 7, 8}, {2, 3, 5, 6, 7, 8, End}, 0},
+         {{1, 2, 4, 5, 6, 7, 8}, {3, 3, 4, End, End, End, End}, 0}},
         // A cut reply may begin with an earlier reply's tail: the blocks held before it fail.
-        {"reply to 3 cut", {.shortBlock = 3, .shortLength = 200}, {4, 5, 6, 7, 8}, {4, 8, 8, 8, 8}, 2},
-        // So does a status frame behind a late tail: block 2 is shifted, and its tail makes the
-        // reply to 3 longer than a status frame.
+        {"reply to 3 cut", {.shortBlock = 3, .shortLength = 200}, {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1},
+         {{4, 5, 6, 7, 8}, {4, End, End, End, End}, 2}},
+        // A status frame behind the late tail of a shifted reply is six bytes no more.
         {"noise before 2, every tail late, status reply to 3",
          {.failingBlocks = {3},
           .noiseBefore = {0x5A, 0xA5},
           .noiseOnly = 2,
           .lateTail = Every,
-          .lateTailMs = 20},
-         {4, 5, 6, 7, 8}, {4, 8, 8, 8, 8}, 2},
-        // Bytes after the 256 of block 6: it fails with those held before it; the checkpoint
-        // made at once lets 7 and 8 start on a quiet line.
-        {"stray bytes behind 6", {.strayAfter = 6}, {1, 2, 3, 4, 7, 8}, {4, 4, 4, 4, 8, 8}, 1},
+          .lateTailMs = 5},
+         {{4, 5, 6, 7, 8}, {5, 6, 7, 8, End}, 1}, {{4, 5, 6, 7, 8}, {4, End, End, End, End}, 2}},
+        // Bytes after the 256 of block 6: it fails with those held before it; the checkpoint made
+        // at once lets 7 and 8 start on a quiet line.
+        {"stray bytes behind 6", {.strayAfter = 6}, {{1, 2, 3, 4, 7, 8}, {2, 3, 4, 5, 8, End}, 1},
+         {{1, 2, 3, 4, 7, 8}, {4, 4, 4, 4, End, End}, 1}},
         // More of the check's reply after what was read of it is let go before block 1.
-        {"check reply longer", {.strayAfter = 0xFF, .strayDelayMs = 5}, {1, 2, 3, 4, 5, 6, 7, 8},
-         {4, 4, 4, 4, 8, 8, 8, 8}, 0},
+        {"check reply longer", {.strayAfter = 0xFF, .strayDelayMs = 5},
+         {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, End}, 0},
+         {{1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, End, End, End, End}, 0}},
         // A tail later than a checkpoint's quiet wait still comes within the last one's.
         {"noise before 8, its tail 40 ms late",
-         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 8, .lateTail = 8, .lateTailMs = 40}, {1, 2, 3, 4},
-         {4, 4, 4, 4}, 4},
-        {"stop after 2", {}, {1, 2}, {2, 2}, 0, 2},
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 8, .lateTail = 8, .lateTailMs = 40},
+         {{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7}, 1}, {{1, 2, 3, 4}, {4, 4, 4, 4}, 4}},
+        // The tail of the shifted reply comes while the input is emptied before the next request:
+        // it is counted, so the shift cannot end unseen.
+        {"noise before 3, its tail while the input is emptied",
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 3, .lateTail = 3, .lateTailMs = RecordReaderSim::OnRelease},
+         {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {End, End, End, End}, 4}, 0, true},
+        {"stop after 2", {}, {{1, 2}, {2, 2}, 0}, {{1, 2}, {End, End}, 0}, 2},
         {"stop after 2, noise before 2, every tail 40 ms late",
-         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = Every, .lateTailMs = 40}, {}, {}, 2, 2},
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = Every, .lateTailMs = 40}, {{}, {}, 1},
+         {{}, {}, 2}, 2},
         {"stop after 2, noise before 2, its tail late",
-         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = 2, .lateTailMs = 20}, {}, {}, 2, 2},
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = 2, .lateTailMs = 20}, {{}, {}, 1}, {{}, {}, 2}, 2},
         // A lost line cannot show what was on its way: the held blocks fail. (Last: the device
         // stays unplugged.)
-        {"unplugged at 3", {.hangUpAt = 3}, {}, {}, 2},
+        {"unplugged at 3", {.hangUpAt = 3}, {{1}, {2}, 1}, {{}, {}, 2}},
     };
+    const RecordReaderSim::Framing framing = GetParam();
+    const bool headers = framing == RecordReaderSim::Framing::Every;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rec->setFaults(c.faults);
+        // A device of its own: nothing the case before still had on its way reaches this one.
+        RecordReaderSim device;
+        mapPort(4, device.path());
+        for (int n = 1; n <= Last; ++n)
+            device.setBlock(n, data[n]);
+        RecordReaderSim::Faults faults = c.faults;
+        faults.framing = framing;
+        device.setFaults(faults);
+        const InputEmptyingHook previous = SetInputEmptyingHook([&] {
+            if (c.releaseWhileEmptying && device.heldBytes() > 0) {
+                EXPECT_TRUE(device.releaseHeld());
+            }
+        });
         ASSERT_EQ(OpenCom19200(4), ComOpened);
-        RecReaderCheck();
-        RecReaderBlockStream stream(Last, 4);
+        RecReaderBlockStream stream(Last, RecReaderCheck(), 4);
         stream.begin();
         std::vector<int> verified, verifiedAt;
+        const auto collect = [&](int at) {
+            for (const auto& block : stream.takeVerified()) {
+                EXPECT_EQ(block.data, data[block.number]) << block.number;
+                verified.push_back(block.number);
+                verifiedAt.push_back(at);
+            }
+        };
         for (int n = 1; n <= Last; ++n) {
             stream.take();
             if (n == c.stopAfter)
                 stream.finish();
-            for (const auto& block : stream.takeVerified()) {
-                EXPECT_EQ(block.data, data[block.number]) << block.number;
-                verified.push_back(block.number);
-                verifiedAt.push_back(n);
-            }
+            collect(n);
             if (n == c.stopAfter)
                 break;
         }
-        EXPECT_EQ(verified, c.verified);
-        EXPECT_EQ(verifiedAt, c.verifiedAt);
-        EXPECT_EQ(stream.unverified(), c.unverified);
+        stream.conclude(ComDiscardInput());
+        collect(End);
+        const Outcome& expected = headers ? c.headers : c.timing;
+        if (expected.faulty == 0) {
+            EXPECT_EQ(verified, expected.verified);
+            EXPECT_EQ(verifiedAt, expected.verifiedAt);
+            EXPECT_EQ(stream.unverified(), expected.unverified);
+        } else {
+            EXPECT_TRUE(std::is_sorted(verified.begin(), verified.end()));
+            EXPECT_TRUE(std::includes(verified.begin(), verified.end(), expected.verified.begin(), expected.verified.end()));
+            EXPECT_EQ(std::count(verified.begin(), verified.end(), expected.faulty), 0);
+            EXPECT_GT(stream.unverified(), 0);
+        }
+        // Shifted replies never teach the reading that the device has no headers.
+        EXPECT_EQ(stream.framing(), headers                                          ? RecFraming::Headers
+                                    : framing == RecordReaderSim::Framing::CheckOnly ? RecFraming::Unproven
+                                                                                      : RecFraming::None);
         CloseCom();
+        SetInputEmptyingHook(previous);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, BlockStreamTest,
+                         testing::Values(RecordReaderSim::Framing::Every, RecordReaderSim::Framing::CheckOnly,
+                                         RecordReaderSim::Framing::None),
+                         [](const testing::TestParamInfo<RecordReaderSim::Framing>& info) {
+                             return std::string(RecordReaderSim::framingName(info.param));
+                         });
 
 TEST_F(RecReaderTest, ZeroByteStreamIsNoReply)
 {
@@ -225,7 +371,11 @@ TEST_F(RecReaderTest, ZeroByteStreamIsNoReply)
     EXPECT_FALSE(RecReaderCheck());
     RecordBlockData buf;
     buf.fill(0x5A);
-    EXPECT_EQ(RecReaderReadBlock(buf, 1), ReaderNoReply);
+    // No reply, but not the silence that would prove the line quiet either.
+    RecReaderRequestBlock(1);
+    const RecBlockReply reply = RecReaderBlockReply(buf, 1, RecFraming::Headers);
+    EXPECT_EQ(reply.result, ReaderNoReply);
+    EXPECT_EQ(reply.kind, RecReplyKind::Short);
     EXPECT_EQ(buf[0], 0x5A);
 }
 
@@ -238,7 +388,7 @@ TEST_F(RecReaderTest, SilenceAndOddRepliesAreFailures)
     RecordBlockData buf{};
     buf.fill(0x5A);
     EXPECT_FALSE(RecReaderCheck());            // nothing
-    EXPECT_EQ(RecReaderReadBlock(buf, 1), ReaderNoReply);
+    EXPECT_EQ(RecReaderReadBlock(buf, 1, RecFraming::Headers), ReaderNoReply);
 
     Bytes checkOk = bytesOf("FEFF1200");
     checkOk.resize(22);
@@ -248,7 +398,7 @@ TEST_F(RecReaderTest, SilenceAndOddRepliesAreFailures)
     EXPECT_TRUE(RecReaderCheck());
     EXPECT_FALSE(RecReaderCheck());
     // A short reply that says 0 delivered no records either.
-    EXPECT_EQ(RecReaderReadBlock(buf, 1), ReaderShortReply);
-    EXPECT_EQ(RecReaderReadBlock(buf, 1), ReaderShortReply);
+    EXPECT_EQ(RecReaderReadBlock(buf, 1, RecFraming::None), ReaderShortReply);
+    EXPECT_EQ(RecReaderReadBlock(buf, 1, RecFraming::Headers), ReaderShortReply);
     EXPECT_EQ(buf[0], 0x5A);
 }

@@ -3,6 +3,8 @@
 #include "PortMap.h"
 #include "ReaderCommands.h"
 #include "ReaderTestSupport.h"
+#include "RecReaderCommands.h"
+#include "RecordReaderSim.h"
 #include "SerialPort.h"
 
 #include <QFile>
@@ -205,4 +207,63 @@ TEST_F(SerialUnitTest, AHungUpLineEndsEveryWaitAtOnce)
               }),
               milliseconds(500));
     EXPECT_TRUE(port.lineLost());
+}
+
+// Bytes that arrive while the input is being emptied before a frame goes out (here a reply's
+// tail, released at that moment) are counted, never flushed unseen; a frame sent only on a quiet
+// line then stays unsent.
+TEST_F(SerialUnitTest, BytesArrivingWhileTheInputIsEmptiedAreCounted)
+{
+    RecordReaderSim rec;
+    mapPort(4, rec.path());
+    const auto request = RecReaderFrame(1);
+    const auto beep = ReaderFrame(CmdBeep, {}); // the record reader counts it and answers nothing
+    const struct {
+        const char* name;
+        std::function<int()> empty;
+        int beeps; // 1 when the frame went out
+    } cases[] = {
+        {"before a frame", [&] { return ComSend(beep.data(), int(beep.size())); }, 1},
+        {"before a frame sent only on a quiet line", [&] { return ComSendIfQuiet(beep.data(), int(beep.size())); }, 0},
+        {"with no frame after", [] { return ComDiscardInput(); }, 0},
+    };
+    const InputEmptyingHook previous = SetInputEmptyingHook([&] {
+        if (rec.heldBytes() > 0) {
+            EXPECT_TRUE(rec.releaseHeld());
+        }
+    });
+    ASSERT_EQ(OpenCom19200(4), ComOpened);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.setFaults({.lateTail = 1, .lateTailMs = RecordReaderSim::OnRelease});
+        const int beeps = rec.beeps();
+        ComSend(request.data(), int(request.size()));
+        ASSERT_EQ(ComAwaitReply(254, 46, 254), 254); // the reply without its last two bytes
+        ASSERT_EQ(rec.heldBytes(), 2);
+        EXPECT_EQ(c.empty(), 2);
+        EXPECT_EQ(rec.heldBytes(), 0);
+        EXPECT_EQ(ComDiscardInput(), 0);
+        // A beep on the quiet line goes out; the device takes the frames in the order they came,
+        // so once it has this one, it has had any before it.
+        EXPECT_EQ(ComSendIfQuiet(beep.data(), int(beep.size())), 0);
+        EXPECT_TRUE(eventually([&] { return rec.beeps() == beeps + c.beeps + 1; }));
+        EXPECT_EQ(rec.beeps(), beeps + c.beeps + 1);
+    }
+    CloseCom();
+    SetInputEmptyingHook(previous);
+}
+
+// The bytes a slid reply still owes the line are waited for, however late they come, before the
+// line is taken to be quiet.
+TEST_F(SerialUnitTest, SettlingWaitsForOwedBytes)
+{
+    RecordReaderSim rec;
+    mapPort(4, rec.path());
+    rec.setFaults({.lateTail = 1, .lateTailMs = 150});
+    ASSERT_EQ(OpenCom19200(4), ComOpened);
+    const auto request = RecReaderFrame(1);
+    ComSend(request.data(), int(request.size()));
+    ASSERT_EQ(ComAwaitReply(254, 46, 254), 254);
+    EXPECT_EQ(ComSettle(30, 500, 2), 2);
+    EXPECT_EQ(ComDiscardInput(), 0);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
@@ -124,6 +125,39 @@ void PtyDevice::putTailLate(const Bytes& tail, std::chrono::milliseconds delay)
     m_later.insert(m_later.begin(), {tail, delay, false});
 }
 
+void PtyDevice::hold(const Bytes& bytes)
+{
+    m_release = false;
+    m_holding = m_holding + int(bytes.size());
+}
+
+void PtyDevice::putTailOnRelease(const Bytes& tail)
+{
+    hold(tail);
+    m_later.insert(m_later.begin(), {tail, std::chrono::milliseconds(0), false, true});
+}
+
+void PtyDevice::putStrayOnRelease(const Bytes& bytes)
+{
+    hold(bytes);
+    m_later.push_back({bytes, std::chrono::milliseconds(0), true, true});
+}
+
+bool PtyDevice::releaseHeld()
+{
+    const int held = m_holding;
+    if (held == 0)
+        return false;
+    int before = 0;
+    ::ioctl(m_slave, FIONREAD, &before);
+    m_release = true;
+    const auto deadline = Clock::now() + std::chrono::seconds(1);
+    int now = before;
+    while ((m_holding != 0 || (::ioctl(m_slave, FIONREAD, &now) == 0 && now < before + held)) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return m_holding == 0 && now >= before + held;
+}
+
 void PtyDevice::sendReply(const Bytes& reply, Clock::time_point start, int baud)
 {
     if (!m_paced) {
@@ -219,10 +253,15 @@ void PtyDevice::run()
                 later.swap(m_later);
             }
             for (const Later& l : later) {
+                // Held bytes go out together once released.
+                while (l.onRelease && !m_stop && !m_release)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 const auto until = Clock::now() + l.delay;
                 while (!m_stop && Clock::now() < until)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 sendReply(l.bytes, Clock::now(), baud);
+                if (l.onRelease)
+                    m_holding = m_holding - int(l.bytes.size());
                 if (l.stray)
                     ++m_straysSent;
             }

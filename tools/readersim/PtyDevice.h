@@ -38,6 +38,12 @@ public:
     std::vector<Bytes> received() const;
     // How many times stray bytes were put on the line after a delay (putStrayAfterReply).
     int straysSent() const;
+    // Sends the bytes held back by putTailOnRelease or putStrayOnRelease and returns once they are in the input queue
+    // of the line's other end; false when nothing is held back or they do not get there within a
+    // second. Safe to call from the thread that reads the line (a hook of the program's).
+    bool releaseHeld();
+    // Bytes held back, waiting for releaseHeld (0: none).
+    int heldBytes() const { return m_holding; }
     void clearReceived();
 
     // Bytes x 10 / baud.
@@ -64,12 +70,16 @@ protected:
     // a USB adapter hands them on only when its latency timer runs out. Frames that arrive
     // meanwhile are answered after them. Sent before any stray bytes of the same reply.
     void putTailLate(const Bytes& tail, std::chrono::milliseconds delay);
+    // The same two, but the bytes wait until releaseHeld() is called (or the device stops).
+    void putTailOnRelease(const Bytes& tail);
+    void putStrayOnRelease(const Bytes& bytes);
 
     mutable std::mutex m_mutex; // guards the device state of derived classes too
 
 private:
     void run();
     void sendReply(const Bytes& reply, std::chrono::steady_clock::time_point start, int baud);
+    void hold(const Bytes& bytes);
 
     int m_master = -1;
     int m_slave = -1; // kept open so the line never hangs up between the program's opens
@@ -85,8 +95,11 @@ private:
         Bytes bytes;
         std::chrono::milliseconds delay;
         bool stray;
+        bool onRelease = false;
     };
     std::vector<Later> m_later;
     std::atomic<int> m_straysSent{0};
+    std::atomic<int> m_holding{0};
+    std::atomic<bool> m_release{false};
     std::thread m_thread;
 };

@@ -7,6 +7,16 @@ namespace {
 constexpr std::uint8_t BeepCommand = 0x18; // the reader-writer's beep
 } // namespace
 
+const char* RecordReaderSim::framingName(Framing framing)
+{
+    switch (framing) {
+    case Framing::Every: return "framed";
+    case Framing::CheckOnly: return "check_framed_only";
+    case Framing::None: return "unframed";
+    }
+    return "";
+}
+
 RecordReaderSim::RecordReaderSim() : PtyDevice(19200)
 {
     Block empty;
@@ -93,15 +103,20 @@ std::optional<Bytes> RecordReaderSim::answer(const Bytes& f)
     if (m_faults.noiseOnly < 0 || n == m_faults.noiseOnly)
         r.insert(r.begin(), m_faults.noiseBefore.begin(), m_faults.noiseBefore.end());
     if (n == m_faults.strayAfter) {
-        if (m_faults.strayDelayMs <= 0)
+        if (m_faults.strayDelayMs == OnRelease)
+            putStrayOnRelease(m_faults.strayBytes);
+        else if (m_faults.strayDelayMs <= 0)
             r.insert(r.end(), m_faults.strayBytes.begin(), m_faults.strayBytes.end());
         else
             putStrayAfterReply(m_faults.strayBytes, std::chrono::milliseconds(m_faults.strayDelayMs));
     }
     if (n == m_faults.lateTail || m_faults.lateTail == EveryReply) {
         const auto tailBytes = std::min(r.size(), std::size_t(std::max(m_faults.lateTailBytes, 0)));
-        putTailLate(Bytes(r.end() - std::ptrdiff_t(tailBytes), r.end()),
-                    std::chrono::milliseconds(m_faults.lateTailMs));
+        const Bytes tail(r.end() - std::ptrdiff_t(tailBytes), r.end());
+        if (m_faults.lateTailMs == OnRelease)
+            putTailOnRelease(tail);
+        else
+            putTailLate(tail, std::chrono::milliseconds(m_faults.lateTailMs));
         r.resize(r.size() - tailBytes);
     }
     return answered;
@@ -111,9 +126,10 @@ std::optional<Bytes> RecordReaderSim::answer(const Bytes& f)
 // held.
 std::optional<Bytes> RecordReaderSim::reply(int n)
 {
+    const std::uint8_t start = m_faults.framing == Framing::Every ? 0xFE : 0xA0;
     if (n == 0xFF) { // check: FE FF, a status, 00, then the device's identification
         ++m_checks;
-        Bytes r{0xFE, 0xFF, 0x12, 0x00};
+        Bytes r{m_faults.framing == Framing::None ? std::uint8_t(0xA0) : std::uint8_t(0xFE), 0xFF, 0x12, 0x00};
         r.resize(21, 0x00);
         r.push_back(0xFD);
         return r;
@@ -127,8 +143,8 @@ std::optional<Bytes> RecordReaderSim::reply(int n)
         return std::nullopt;
     const auto& failing = m_faults.failingBlocks;
     if (n < 1 || n > BlockCount || std::find(failing.begin(), failing.end(), n) != failing.end())
-        return Bytes{0xFE, std::uint8_t(n), m_faults.failStatus, 0x00, 0x00, 0xFD};
-    Bytes r{0xFE, std::uint8_t(n), 0x00};
+        return Bytes{start, std::uint8_t(n), m_faults.failStatus, 0x00, 0x00, 0xFD};
+    Bytes r{start, std::uint8_t(n), 0x00};
     const Block& b = m_blocks[std::size_t(n - 1)];
     r.insert(r.end(), b.begin(), b.end());
     r.insert(r.end(), {0x00, 0x00, 0xFD});

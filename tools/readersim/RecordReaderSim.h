@@ -12,15 +12,27 @@ public:
     using Block = std::array<std::uint8_t, 250>;
     static constexpr int BlockCount = 240;
     static constexpr int EveryReply = -2;
+    // As lateTailMs or strayDelayMs: the bytes wait until releaseHeld() is called.
+    static constexpr int OnRelease = -1;
+
+    // How the device frames its replies. Every: each reply begins FE and its request's number
+    // (FF for the check), a block reply FE n 00, a status frame FE n and the status. CheckOnly:
+    // only the check reply; block and status replies begin A0 in place of FE. None: no reply,
+    // the check's included.
+    enum class Framing { Every, CheckOnly, None };
+    // "framed", "check_framed_only", "unframed": names for test cases.
+    static const char* framingName(Framing framing);
 
     struct Faults {
+        Framing framing = Framing::Every; // the device's kind rather than a fault
         bool silent = false;     // no reply to anything
         std::vector<int> failingBlocks{}; // these blocks get a 6-byte reply with failStatus at byte 2
         std::uint8_t failStatus = 0x05;
         int shortBlock = -1;     // this block's reply is cut to shortLength bytes
         int shortLength = 100;
         // Stray bytes before a reply: after its reply to block strayAfter (0xFF: the check) the
-        // device puts strayBytes on the line, strayDelayMs later (0: right behind the reply).
+        // device puts strayBytes on the line, strayDelayMs later (0: right behind the reply;
+        // OnRelease: when releaseHeld() is called).
         int strayAfter = -1;
         Bytes strayBytes{0x5A, 0xA5};
         int strayDelayMs = 0;
@@ -31,8 +43,9 @@ public:
         Bytes noiseBefore{};     // put on the line right before every reply (the check's too)
         int noiseOnly = -1;      // with noiseBefore: only before the reply to this block (0xFF: the check)
         // The reply to block lateTail (0xFF: the check; EveryReply: every reply) leaves its last
-        // lateTailBytes bytes lateTailMs after the rest, as a USB adapter hands on a reply's last
-        // bytes only when its latency timer runs out.
+        // lateTailBytes bytes lateTailMs after the rest (OnRelease: when releaseHeld() is
+        // called), as a USB adapter hands on a reply's last bytes only when its latency timer runs
+        // out.
         int lateTail = -1;
         int lateTailMs = 0;
         int lateTailBytes = 2;
