@@ -38,7 +38,7 @@ void TModifywyForm::FormShow()
     m_rowId = row->rowId();
     if (row->value(u"注销状态") == u"1")
         showInfo(QStringLiteral("物业信息已注销!"));
-    readFields(*row);
+    readFields(*row, DM4->wuyeADO.storedBytes(m_rowId, WyCardTextColumns()));
     m_unreadable.announce(m_main.spsm1);
 }
 
