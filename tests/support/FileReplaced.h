@@ -37,11 +37,3 @@ private:
 // The name of a way, for test names and messages.
 const char* wayName(FileReplaced::Way way);
 inline void PrintTo(FileReplaced::Way way, std::ostream* out) { *out << wayName(way); }
-
-// Another program dies in the middle of a change to the database file at path (it sets the
-// community number to 999 and adds rows to CardRecord): the pages it changed are partly in the
-// file already, and its journal, from which the engine undoes them, stays beside the file. The
-// program is a child process that ends without a word to the engine. It may write what this
-// process may not: a file of mode 0444 is given write permission for it alone and keeps its mode.
-// Fails the test unless the journal is there afterwards.
-void dieInTheMiddleOfAChange(const QString& path);

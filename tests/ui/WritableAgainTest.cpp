@@ -7,6 +7,7 @@
 #include "CardBlocks.h"
 #include "FileReplaced.h"
 #include "MainWindowBase.h"
+#include "OtherProgram.h"
 #include "OwnerPage.h"
 #include "OwnerRows.h"
 #include "ReportList.h"
