@@ -112,9 +112,9 @@ CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, cons
 
 // Runs step, which writes no card (reading settings or rows, taking the database for writing).
 // When the database refuses it (DataError::unavailable: another program holds it past the busy
-// wait, it cannot be written, its disk is full, its file is no longer at its path), shows the message that says so with caption (no
-// card written, nothing stored, or the row stored before as stored says) and gives the end that
-// fits; other failures propagate.
+// wait, it cannot be written, its disk is full, its file is no longer at its path), shows the
+// message that says so with caption (no card written, nothing stored, or the row stored before as
+// stored says) and gives the end that fits; other failures propagate.
 std::optional<CardFlowEnd> refusedByDatabase(CardFlowHost& host, const QString& caption,
                                              const std::function<void()>& step,
                                              const std::optional<StoredBefore>& stored = std::nullopt);
