@@ -61,6 +61,8 @@ CardFlowEnd databaseStopEnd(DataError::Cause cause)
         return CardFlowEnd::DatabaseBusy;
     case DataError::Cause::ReadOnly:
         return CardFlowEnd::DatabaseReadOnly;
+    case DataError::Cause::Replaced:
+        return CardFlowEnd::DatabaseReplaced;
     case DataError::Cause::DiskFull:
         return CardFlowEnd::DatabaseFull;
     case DataError::Cause::Other:
