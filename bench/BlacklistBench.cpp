@@ -159,10 +159,9 @@ int main(int argc, char** argv)
     // The property-staff cancellation dialog: filling its lists, and 制卡 after one more card was
     // cancelled, with the card written and the states stored (50 and more cancelled cards).
     std::printf("cancellation dialog, %d property cards\n", StaffCards);
-    report("  showing (both lists filled)", timeIt([] { zxwuyeForm->clearLists(); }, [] { zxwuyeForm->FormShow(); }));
+    report("  showing (both lists filled)", timeIt({}, [] { zxwuyeForm->FormShow(); }));
     report("  制卡 (card written, states stored)", timeIt(
         [] {
-            zxwuyeForm->clearLists();
             zxwuyeForm->FormShow();
             zxwuyeForm->videodevinfolist->items().setChecked(0, true);
             zxwuyeForm->spSkinButton3Click();

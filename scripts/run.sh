@@ -25,13 +25,34 @@ no_answer() {
   echo "scripts/run.sh: X11 显示“$(shown "$DISPLAY")”没有应答：请在桌面的终端窗口中运行（Wayland 桌面由 XWayland 提供 X11 显示），程序未启动" >&2
   exit 1
 }
-# A display of this machine (":N" or ":N.M") whose server socket is missing has no server: a wrong
-# number is told before minutes of building. A server listening only on the abstract socket of the
-# same name counts as there.
-if [ -z "${QT_QPA_PLATFORM:-}" ] && [[ "$DISPLAY" =~ ^:([0-9]+)(\.[0-9]+)?$ ]]; then
-  socket="/tmp/.X11-unix/X${BASH_REMATCH[1]}"
-  if [ ! -S "$socket" ] && ! grep -qs " @${socket}\$" /proc/net/unix; then
-    no_answer
+# Whether a TCP socket of this machine listens on port $1 (state 0A of /proc/net/tcp or tcp6).
+tcp_listening() {
+  local port file
+  printf -v port ':%04X' "$1"
+  for file in /proc/net/tcp /proc/net/tcp6; do
+    [ -r "$file" ] && awk -v port="$port" '
+      $4 == "0A" && substr($2, length($2) - 4) == port { found = 1 }
+      END { exit !found }' "$file" && return 0
+  done
+  return 1
+}
+# A display of this machine (":N", ":N.M", "unix:N" or "unix:N.M") is reached as the X library
+# reaches it: N is a decimal number whatever its leading zeros (":0190" is display 190), its server
+# listens on /tmp/.X11-unix/XN or on the abstract socket of that name, and ":N" alone is also
+# tried on TCP port 6000+N of localhost (a socket listening on that port counts, whatever its
+# address). With none of them there it has no server: a wrong number is told before minutes of
+# building. A number of ten digits or more is left to the check after the build.
+if [ -z "${QT_QPA_PLATFORM:-}" ] && [[ "$DISPLAY" =~ ^(unix)?:([0-9]+)(\.[0-9]+)?$ ]]; then
+  unix_only="${BASH_REMATCH[1]}"
+  number="${BASH_REMATCH[2]}"
+  number="${number#"${number%%[!0]*}"}"
+  if [ "${#number}" -le 9 ]; then
+    number=$((10#${number:-0}))
+    socket="/tmp/.X11-unix/X$number"
+    if [ ! -S "$socket" ] && ! grep -qs " @${socket}\$" /proc/net/unix &&
+      { [ -n "$unix_only" ] || ! tcp_listening $(((6000 + number) & 0xffff)); }; then
+      no_answer
+    fi
   fi
 fi
 top="$(cd "$(dirname "$0")/.." && pwd)"

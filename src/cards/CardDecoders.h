@@ -22,7 +22,9 @@ public:
     virtual MessageBoxes& spSkinMessage1() = 0;
     // The platform's plain message box.
     virtual MessageService& plainMessages() = 0;
-    // Shows the modify-owner dialog modally on the owner with this card number.
+    // Shows the modify-owner dialog modally on the owner with this card number, read before it is
+    // shown: an owner that cannot be read raises the read's error, and one that is not there is
+    // named in a box; the dialog is not shown then.
     virtual void editOwner(const QString& cardNo) = 0;
     // The owner with this card number may have been changed: bring the owner list up to date.
     virtual void ownerChanged(const QString& cardNo) = 0;

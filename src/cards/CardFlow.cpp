@@ -6,6 +6,7 @@
 #include "DataModule.h"
 
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -52,21 +53,34 @@ struct Prepared {
     std::optional<TDM4::Transaction> storing; // flows that store rows: the database, taken for writing
 };
 
-// The database stopped the flow (DataError::unavailable) before the card was written: its box,
-// saying what became of the flow and of the row stored before, and the end that fits.
-CardFlowEnd showDatabaseStop(CardFlowHost& host, const QString& caption, DataError::Cause cause,
-                             const std::optional<StoredBefore>& stored)
+// How a flow ends that the database stopped for cause before the card was written.
+CardFlowEnd databaseStopEnd(DataError::Cause cause)
 {
-    host.spsm1().MessageDlg(databaseStopMessage(cause, DM4->path(), cardStop(stored)), caption,
-                            MsgType::Warning, mbOK);
     switch (cause) {
     case DataError::Cause::Busy:
         return CardFlowEnd::DatabaseBusy;
     case DataError::Cause::ReadOnly:
         return CardFlowEnd::DatabaseReadOnly;
-    default:
+    case DataError::Cause::Replaced:
+        return CardFlowEnd::DatabaseReplaced;
+    case DataError::Cause::DiskFull:
         return CardFlowEnd::DatabaseFull;
+    case DataError::Cause::Other:
+        // Not a stop: the callers let such a failure propagate as it was raised.
+        break;
     }
+    throw std::logic_error("a failure that is not a database stop was shown as one");
+}
+
+// The database stopped the flow (DataError::unavailable) before the card was written: its box,
+// saying what became of the flow and of the row stored before, and the end that fits.
+CardFlowEnd showDatabaseStop(CardFlowHost& host, const QString& caption, DataError::Cause cause,
+                             const std::optional<StoredBefore>& stored)
+{
+    const CardFlowEnd end = databaseStopEnd(cause);
+    host.spsm1().MessageDlg(databaseStopMessage(cause, DM4->path(), cardStop(stored)), caption,
+                            MsgType::Warning, mbOK);
+    return end;
 }
 
 // The record and its cancelled question; how the flow ends when it stops there.
@@ -162,16 +176,17 @@ std::optional<CardFlowEnd> refusedByDatabase(CardFlowHost& host, const QString& 
                                              const std::function<void()>& step,
                                              const std::optional<StoredBefore>& stored)
 {
-    DataError::Cause cause = DataError::Cause::Other;
+    std::optional<DataError::Cause> refused;
     try {
         step();
-        return std::nullopt;
     } catch (const DataError& e) {
         if (!e.unavailable())
             throw;
-        cause = e.cause();
+        refused = e.cause();
     }
-    return showDatabaseStop(host, caption, cause, stored);
+    if (!refused)
+        return std::nullopt;
+    return showDatabaseStop(host, caption, *refused, stored);
 }
 
 CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, const CardFlowSteps& steps,
@@ -182,7 +197,7 @@ CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, cons
     int result = -1;
     // Up to the card: what is raised here wrote no card (the writers convert every block before
     // the first one goes to the card), and what was stored is rolled back before it is reported.
-    DataError::Cause refused = DataError::Cause::Other;
+    std::optional<DataError::Cause> refused; // the database stopped the flow (DataError::unavailable)
     try {
         if (const auto end = prepare(host, texts, steps, prepared))
             return {*end, -1};
@@ -196,8 +211,8 @@ CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, cons
         prepared.storing.reset();
         rethrowBeforeTheCard(e, stored);
     }
-    if (refused != DataError::Cause::Other)
-        return {showDatabaseStop(host, texts.caption, refused, stored), -1};
+    if (refused)
+        return {showDatabaseStop(host, texts.caption, *refused, stored), -1};
     if (prepared.storing)
         store(steps, *prepared.storing, result);
     announce(host, texts, steps, result);

@@ -75,6 +75,7 @@ enum class CardFlowEnd {
     DatabaseBusy,     // another program held the database: its message was shown, nothing written
     DatabaseReadOnly, // the database cannot be written: its message was shown, nothing written
     DatabaseFull,     // the disk that holds the database is full: its message was shown, nothing written
+    DatabaseReplaced, // the database file is no longer at its path: its message was shown, nothing written
     Finished,         // a card operation ran and its message was shown
 };
 
@@ -97,8 +98,9 @@ struct CardFlowOutcome {
 // rows (addRecord) then takes the database for writing and proves that it can be written, before
 // the port opens. A database that another program holds past the busy wait, up to the card, ends
 // the flow with the busy message (CardFlowEnd::DatabaseBusy), one that cannot be written with the
-// read-only message (CardFlowEnd::DatabaseReadOnly) and a full disk with the disk-full message
-// (CardFlowEnd::DatabaseFull): no card written, no row stored. A failure raised inside a step
+// read-only message (CardFlowEnd::DatabaseReadOnly), a full disk with the disk-full message
+// (CardFlowEnd::DatabaseFull) and a file no longer at its path with the replaced message
+// (CardFlowEnd::DatabaseReplaced): no card written, no row stored. A failure raised inside a step
 // ends the flow at once, rolls back what it stored and propagates to the caller's error guard;
 // nothing after that step runs. When the rows of a written card cannot be stored, the error says
 // that the card was written but the database was not updated; a card that was not written shows
@@ -110,9 +112,9 @@ CardFlowOutcome runCardFlow(CardFlowHost& host, const CardFlowTexts& texts, cons
 
 // Runs step, which writes no card (reading settings or rows, taking the database for writing).
 // When the database refuses it (DataError::unavailable: another program holds it past the busy
-// wait, it cannot be written, its disk is full), shows the message that says so with caption (no
-// card written, nothing stored, or the row stored before as stored says) and gives the end that
-// fits; other failures propagate.
+// wait, it cannot be written, its disk is full, its file is no longer at its path), shows the
+// message that says so with caption (no card written, nothing stored, or the row stored before as
+// stored says) and gives the end that fits; other failures propagate.
 std::optional<CardFlowEnd> refusedByDatabase(CardFlowHost& host, const QString& caption,
                                              const std::function<void()>& step,
                                              const std::optional<StoredBefore>& stored = std::nullopt);

@@ -22,8 +22,9 @@ const CardFlowTexts& hmdCardTexts();
 // Whether count card numbers fit a blacklist card of this kind on the configured sector range
 // (BlacklistCardCapacity). When they do not: "黑名单数量超出上限!" and false, with nothing sent to
 // the reader and nothing stored. Reads and checks the settings first, so a wrong setting raises
-// ConvertError as it does in every card operation, and a database another program holds gives
-// the busy message and false (refusedByDatabase).
+// ConvertError as it does in every card operation, and a database that stops the reading
+// (refusedByDatabase: another program holds it, it cannot be written, its disk is full) gives the
+// message of that cause and false.
 bool BlacklistFitsCard(CardFlowHost& host, BlacklistCard kind, qsizetype count);
 
 // Writes the card of elevator with the numbers of blacklist (list order) and, on success, makes

@@ -52,7 +52,9 @@ void MakeWyCardDataEx(const Tiniinfo& settings, const Twycardinfo& card, TCinfo&
 class WyCardEditHost {
 public:
     virtual ~WyCardEditHost() = default;
-    // Shows the modify dialog modally for the wuyecard row rowId (-1: no row, empty fields).
+    // Shows the modify dialog modally for the wuyecard row rowId, read before it is shown: a row
+    // that cannot be read raises the read's error, and one that is not there (-1: no row) is
+    // named in a box; the dialog is not shown then.
     virtual void showModifyWyCard(qint64 rowId) = 0;
     // Refills the property-card list.
     virtual void reloadWyCardList() = 0;

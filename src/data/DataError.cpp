@@ -71,6 +71,8 @@ bool isReadOnlyCode(int code)
 
 bool isDiskFullCode(int code) { return (code & 0xFF) == SQLITE_FULL; }
 
+bool isReplacedCode(int code) { return code == SQLITE_READONLY_DBMOVED; }
+
 QString stopSentence(const StopOutcome& stop, const QString& advice)
 {
     return QStringLiteral("%1。%2%3。").arg(stop.outcome, advice, stop.then);
@@ -87,12 +89,16 @@ QString databaseBusyMessage(const QString& file, const StopOutcome& stop)
            stopSentence(stop, closeOtherProgramsAdvice());
 }
 
+QString makeWritableAdvice()
+{
+    return QStringLiteral("请让本系统能写入该文件和它所在的目录（检查两者的权限，以及磁盘是否以只读方式挂载）后");
+}
+
 QString databaseReadOnlyMessage(const QString& file, const StopOutcome& stop)
 {
     const QFileInfo info(file);
     return QStringLiteral("数据库文件 %1 (目录 %2) 不能写入，").arg(info.fileName(), info.absolutePath()) +
-           stopSentence(stop, QStringLiteral("请让本系统能写入该文件和它所在的目录"
-                                             "（检查两者的权限，以及磁盘是否以只读方式挂载）后"));
+           stopSentence(stop, makeWritableAdvice());
 }
 
 QString databaseDiskFullMessage(const QString& file, const StopOutcome& stop)
@@ -101,6 +107,14 @@ QString databaseDiskFullMessage(const QString& file, const StopOutcome& stop)
     return QStringLiteral("数据库文件 %1 (目录 %2) 所在的磁盘已满，")
                .arg(info.fileName(), info.absolutePath()) +
            stopSentence(stop, QStringLiteral("请在该磁盘上腾出空间后"));
+}
+
+QString databaseReplacedMessage(const QString& file, const StopOutcome& stop)
+{
+    const QFileInfo info(file);
+    return QStringLiteral("数据库文件 %1 (目录 %2) 在本系统运行时被移走、删除或替换了，已不是本系统打开的那个文件，")
+               .arg(info.fileName(), info.absolutePath()) +
+           stopSentence(stop, QStringLiteral("请重新启动本系统后"));
 }
 
 QString databaseStopMessage(DataError::Cause cause, const QString& file, const StopOutcome& stop)
@@ -112,6 +126,8 @@ QString databaseStopMessage(DataError::Cause cause, const QString& file, const S
         return databaseReadOnlyMessage(file, stop);
     case DataError::Cause::DiskFull:
         return databaseDiskFullMessage(file, stop);
+    case DataError::Cause::Replaced:
+        return databaseReplacedMessage(file, stop);
     case DataError::Cause::Other:
         break;
     }
@@ -120,7 +136,9 @@ QString databaseStopMessage(DataError::Cause cause, const QString& file, const S
 
 DataError statementError(const QString& file, const QString& what, int code, const QString& text)
 {
+    // The file moved away is told before the read-only code it is an extended code of.
     const DataError::Cause cause = isBusyCode(code)       ? DataError::Cause::Busy
+                                   : isReplacedCode(code) ? DataError::Cause::Replaced
                                    : isReadOnlyCode(code) ? DataError::Cause::ReadOnly
                                    : isDiskFullCode(code) ? DataError::Cause::DiskFull
                                                           : DataError::Cause::Other;

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <sqlite3.h>
 
 TDM4* DM4 = nullptr;
 
@@ -37,6 +38,7 @@ TDM4::~TDM4()
         if (db.isValid())
             db.close();
     }
+    forgetFile(m_connection);
     QSqlDatabase::removeDatabase(m_connection);
 }
 
@@ -57,18 +59,32 @@ void TDM4::connect()
     db.setDatabaseName(m_path);
     // Every statement, the first read included, waits this long for another program's lock.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyWaitMs));
-    if (!db.open())
+    if (!openAndRememberFile(m_connection))
         throw DataError(QStringLiteral("无法打开%1: %2").arg(where, db.lastError().text()));
     // A file that is not a database opens, but fails on its first read. So does a database that
-    // another program holds locked: that one is fine, only in use.
+    // another program holds locked (that one is fine, only in use), and one that holds a change
+    // another program left unfinished when the file cannot be written (the engine must roll the
+    // change back before anything can be read).
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        if (isBusy(probe.lastError()))
+        const QSqlError error = probe.lastError();
+        if (isBusy(error))
             throw DataError(QStringLiteral("%1 是一个数据库，但正被其他程序使用并锁定，本系统现在无法读取它。%2，"
                                            "再启动本系统。")
                                 .arg(where, closeOtherProgramsAdvice()),
                             DataError::Cause::Busy);
-        throw DataError(QStringLiteral("%1 不是本系统能打开的数据库: %2").arg(where, probe.lastError().text()));
+        const int code = error.nativeErrorCode().toInt();
+        if (isReadOnlyCode(code)) {
+            // The engine's own word for a journal it must roll back, or the journal itself.
+            const bool unfinished =
+                code == SQLITE_READONLY_ROLLBACK || QFileInfo::exists(m_path + QStringLiteral("-journal"));
+            const QString why = unfinished ? QStringLiteral("而其中有一项没有完成的修改（修改它的程序中途停止了）："
+                                                            "本系统要先撤销这项修改才能读取它")
+                                           : QStringLiteral("本系统现在无法读取它");
+            throw DataError(QStringLiteral("%1 不能写入，%2。%3，再启动本系统。").arg(where, why, makeWritableAdvice()),
+                            DataError::Cause::ReadOnly);
+        }
+        throw DataError(QStringLiteral("%1 不是本系统能打开的数据库: %2").arg(where, error.text()));
     }
     ensureLookupIndexes();
 }
@@ -85,8 +101,7 @@ void TDM4::ensureLookupIndexes()
         {"controlinfo", "ControlName"}, {"controlinfo", "ControlNo"}, {"CardRecord", "\"卡号\""},
         {"login", "\"用户名\""},        {"用户发卡", "\"控制器号\", \"卡ID\""},
     };
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery q(db);
+    QSqlQuery q(connectionFor(m_connection, StatementUse::Write));
     int n = 0;
     for (const auto& l : lookups) {
         q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"vantrel_lookup_%1\" ON %2 (%3)")
@@ -104,14 +119,14 @@ void TDM4::refreshAllFields()
 
 void TDM4::run(const QString& statement)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q(connectionFor(m_connection, StatementUse::Write));
     if (!q.exec(statement))
         throw statementError(q, statement);
 }
 
 void TDM4::execute(const QString& statement)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q(connectionFor(m_connection, StatementUse::Write));
     const bool ok = q.exec(statement);
     refreshAllFields();
     if (!ok)
@@ -127,8 +142,8 @@ void TDM4::transaction(const std::function<void()>& fn)
 
 TDM4::Transaction::Transaction(TDM4& dm, Lock lock) : m_dm(dm), m_level(dm.m_depth)
 {
-    if (m_level == 0)
-        reopenIfHeldReadOnly(m_dm.m_connection); // a file writable again is written at once
+    // Each statement here runs through run(), which readies the connection for the outermost
+    // one (connectionFor).
     if (m_level > 0) {
         m_dm.run(QStringLiteral("SAVEPOINT ") + savepoint());
     } else if (lock == Lock::Exclusive) {
@@ -152,7 +167,7 @@ void TDM4::proveWritable()
     // cannot be written it is granted, and the journal beside the file is created only at the
     // first page written. So page 1 is written for real (the user version set to its own value)
     // and the write undone.
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q(connectionFor(m_connection, StatementUse::Read));
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         throw statementError(q, QStringLiteral("PRAGMA user_version"));
     const QString rewrite = QStringLiteral("PRAGMA user_version = %1").arg(q.value(0).toLongLong());

@@ -11,9 +11,11 @@ public:
     // How long a statement waits for a lock another program holds before it fails as busy.
     static constexpr int DefaultBusyWaitMs = 3000;
 
-    // Opens dbPath. Raises DataError when the file is missing, is not a database this program
-    // can open, or is held locked by another program past busyWaitMs (busy()); the file is never
-    // created here.
+    // Opens dbPath and remembers which file it opened: the connection is never opened again on
+    // another file (connectionFor). Raises DataError when the file is missing, is not a database
+    // this program can open, is held locked by another program past busyWaitMs (busy()), or
+    // cannot be read because it cannot be written (readOnly(): a change another program left
+    // unfinished must be rolled back first); the file is never created here.
     explicit TDM4(const QString& dbPath, int busyWaitMs = DefaultBusyWaitMs);
     ~TDM4();
     TDM4(const TDM4&) = delete;
@@ -25,7 +27,8 @@ public:
     const QString& path() const { return m_path; }
     const QString& connectionName() const { return m_connection; }
 
-    // ADOCommand1: runs one schema statement; raises DataError when it fails.
+    // ADOCommand1: runs one schema statement, as a write (connectionFor); raises DataError when
+    // it fails.
     void execute(const QString& statement);
 
     // Runs fn in one transaction: all of its writes land, or none. Inside a transaction already
@@ -46,11 +49,13 @@ public:
             // once. Only the outermost transaction takes it.
             Exclusive,
         };
-        // The outermost transaction first opens the connection afresh when the engine holds it
-        // read-only although the file can be written now (reopenIfHeldReadOnly): a refusal
+        // The outermost transaction begins as every write does (connectionFor): refused when the
+        // path no longer names the file that was opened, and on a connection opened afresh when
+        // the engine holds it read-only although the file can be written now, so that a refusal
         // because the file could not be written lasts only as long as its cause.
         // Raises DataError: busy() when another program holds the database past the wait,
-        // readOnly() when an exclusive transaction finds that the database cannot be written.
+        // readOnly() when an exclusive transaction finds that the database cannot be written,
+        // Cause::Replaced when the file is no longer at its path.
         explicit Transaction(TDM4& dm, Lock lock = Lock::Deferred);
         ~Transaction();
         Transaction(const Transaction&) = delete;
@@ -86,6 +91,7 @@ public:
 
 private:
     void connect();
+    // Runs one statement as a write (connectionFor); raises DataError when it fails.
     void run(const QString& statement);
     // Inside a transaction: writes the first page and undoes it; raises statementError's
     // DataError when the database cannot be written.

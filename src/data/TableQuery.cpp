@@ -15,6 +15,14 @@ namespace {
     throw statementError(q, what);
 }
 
+// Qt takes a statement the engine failed to prepare (a lock, a journal it cannot roll back) for
+// one without parameters: the failure would only surface as a parameter count mismatch.
+void prepare(QSqlQuery& q, const QString& statement, const QString& what)
+{
+    if (!q.prepare(statement))
+        fail(q, what);
+}
+
 void exec(QSqlQuery& q, const QString& what)
 {
     if (!q.exec())
@@ -46,19 +54,15 @@ TableQuery::TableQuery(QString connectionName, QString table)
 {
 }
 
-QSqlDatabase TableQuery::db() const { return QSqlDatabase::database(m_connection, false); }
+QSqlDatabase TableQuery::db() const { return connectionFor(m_connection, StatementUse::Read); }
 
-QSqlDatabase TableQuery::writableDb()
-{
-    reopenIfHeldReadOnly(m_connection);
-    return db();
-}
+QSqlDatabase TableQuery::writableDb() { return connectionFor(m_connection, StatementUse::Write); }
 
 std::shared_ptr<const ColumnSet> TableQuery::columns() const
 {
     if (!m_columns) {
         QSqlQuery q(db());
-        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        prepare(q, QStringLiteral("SELECT name FROM pragma_table_info(?)"), m_table);
         q.addBindValue(m_table);
         exec(q, m_table);
         QStringList names;
@@ -97,7 +101,8 @@ QString TableQuery::whereClause(const Filter& filter) const
 int TableQuery::recordCount(const Filter& filter) const
 {
     QSqlQuery q(db());
-    q.prepare(QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table) + whereClause(filter));
+    prepare(q, QStringLiteral("SELECT count(*) FROM ") + quoteIdentifier(m_table) + whereClause(filter),
+            m_table);
     for (const auto& condition : filter)
         q.addBindValue(condition.second);
     exec(q, m_table);
@@ -123,8 +128,10 @@ void TableQuery::forEach(const Filter& filter, const QStringList& wanted,
     }
     QSqlQuery q(db());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT rowid, ") + select + QStringLiteral(" FROM ") + quoteIdentifier(m_table) +
-              whereClause(filter) + QStringLiteral(" ORDER BY rowid"));
+    prepare(q,
+            QStringLiteral("SELECT rowid, ") + select + QStringLiteral(" FROM ") + quoteIdentifier(m_table) +
+                whereClause(filter) + QStringLiteral(" ORDER BY rowid"),
+            m_table);
     for (const auto& condition : filter)
         q.addBindValue(condition.second);
     exec(q, m_table);
@@ -143,8 +150,10 @@ std::optional<Record> TableQuery::findFirst(const Filter& filter) const
     auto cols = columns();
     QSqlQuery q(db());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(m_table) + whereClause(filter) +
-              QStringLiteral(" ORDER BY rowid LIMIT 1"));
+    prepare(q,
+            QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(m_table) + whereClause(filter) +
+                QStringLiteral(" ORDER BY rowid LIMIT 1"),
+            m_table);
     for (const auto& condition : filter)
         q.addBindValue(condition.second);
     exec(q, m_table);
@@ -156,7 +165,10 @@ std::optional<Record> TableQuery::findByRowId(qint64 rowId) const
     auto cols = columns();
     QSqlQuery q(db());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?"));
+    prepare(q,
+            QStringLiteral("SELECT rowid, * FROM ") + quoteIdentifier(m_table) +
+                QStringLiteral(" WHERE rowid = ?"),
+            m_table);
     q.addBindValue(rowId);
     exec(q, m_table);
     return firstRow(q, cols);
@@ -185,10 +197,14 @@ Record TableQuery::append(const Record& row)
     }
     QSqlQuery q(writableDb());
     if (cols.isEmpty())
-        q.prepare(QStringLiteral("INSERT INTO ") + quoteIdentifier(m_table) + QStringLiteral(" DEFAULT VALUES"));
+        prepare(q,
+                QStringLiteral("INSERT INTO ") + quoteIdentifier(m_table) + QStringLiteral(" DEFAULT VALUES"),
+                m_table);
     else
-        q.prepare(QStringLiteral("INSERT INTO ") + quoteIdentifier(m_table) + u'(' + cols.join(u',') +
-                  QStringLiteral(") VALUES (") + marks.join(u',') + u')');
+        prepare(q,
+                QStringLiteral("INSERT INTO ") + quoteIdentifier(m_table) + u'(' + cols.join(u',') +
+                    QStringLiteral(") VALUES (") + marks.join(u',') + u')',
+                m_table);
     for (const auto& v : values)
         q.addBindValue(v);
     exec(q, m_table);
@@ -213,8 +229,10 @@ void TableQuery::post(const Record& row)
     if (sets.isEmpty())
         return;
     QSqlQuery q(writableDb());
-    q.prepare(QStringLiteral("UPDATE ") + quoteIdentifier(m_table) + QStringLiteral(" SET ") +
-              sets.join(u',') + QStringLiteral(" WHERE rowid = ?"));
+    prepare(q,
+            QStringLiteral("UPDATE ") + quoteIdentifier(m_table) + QStringLiteral(" SET ") + sets.join(u',') +
+                QStringLiteral(" WHERE rowid = ?"),
+            m_table);
     for (const auto& v : values)
         q.addBindValue(v);
     q.addBindValue(row.rowId());
@@ -226,7 +244,8 @@ void TableQuery::remove(const Record& row)
     if (row.isNew())
         return;
     QSqlQuery q(writableDb());
-    q.prepare(QStringLiteral("DELETE FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?"));
+    prepare(q, QStringLiteral("DELETE FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?"),
+            m_table);
     q.addBindValue(row.rowId());
     exec(q, m_table);
 }
@@ -238,9 +257,10 @@ int TableQuery::removeFirstMatches(const QStringList& columns, const std::vector
         shape.append({c, QString()});
     const QString table = quoteIdentifier(m_table);
     QSqlQuery q(writableDb());
-    if (!q.prepare(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE rowid = (SELECT rowid FROM ") + table +
-                   whereClause(shape) + QStringLiteral(" ORDER BY rowid LIMIT 1)")))
-        fail(q, m_table);
+    prepare(q,
+            QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE rowid = (SELECT rowid FROM ") +
+                table + whereClause(shape) + QStringLiteral(" ORDER BY rowid LIMIT 1)"),
+            m_table);
     int removed = 0;
     for (const QStringList& values : valueSets) {
         for (int i = 0; i < columns.size(); ++i)
@@ -254,8 +274,8 @@ int TableQuery::removeFirstMatches(const QStringList& columns, const std::vector
 int TableQuery::removeRowIds(const std::vector<qint64>& rowIds)
 {
     QSqlQuery q(writableDb());
-    if (!q.prepare(QStringLiteral("DELETE FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?")))
-        fail(q, m_table);
+    prepare(q, QStringLiteral("DELETE FROM ") + quoteIdentifier(m_table) + QStringLiteral(" WHERE rowid = ?"),
+            m_table);
     int removed = 0;
     for (const qint64 id : rowIds) {
         q.bindValue(0, id);

@@ -96,9 +96,8 @@ public:
 private:
     void forEachRawRows(const Filter& filter, const QStringList& anyColumns, const QString& value,
                         const QStringList& columns, const RawRowIdVisitor& visit, RowOrder order) const;
+    // The connection for a read, and for a write (connectionFor).
     QSqlDatabase db() const;
-    // The connection for a write: opened afresh first when the engine holds it read-only although
-    // the file can be written now (reopenIfHeldReadOnly).
     QSqlDatabase writableDb();
     std::shared_ptr<const ColumnSet> columns() const;
     QString whereClause(const Filter& filter) const;

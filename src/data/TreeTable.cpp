@@ -1,6 +1,7 @@
 // Statements of the tree utility over its self-referencing table.
 #include "TreeTable.h"
 
+#include "Connection.h"
 #include "Record.h"
 #include "TableQuery.h"
 
@@ -18,6 +19,17 @@ const QString NoIdLeft = QStringLiteral("节点编号已达上限！");
 const QString UnusableId = QStringLiteral("节点编号无效，禁止删除！");
 
 QVariant id(qint64 value) { return QVariant::fromValue<qint64>(value); }
+
+// The connection for a statement (connectionFor); nothing, and why in error, when it cannot be had.
+std::optional<QSqlDatabase> connectionOrWhy(const QString& name, StatementUse use, QString& error)
+{
+    try {
+        return connectionFor(name, use);
+    } catch (const DataError& e) {
+        error = QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}
 } // namespace
 
 TreeTable::TreeTable(QString connectionName, QString table, QString fieldIndex, QString fieldPID,
@@ -31,7 +43,7 @@ std::vector<TreeRow> TreeTable::subtree(qint64 pid, int* unusable) const
 {
     // The whole table in one select, then the walk in memory: a select per node would scan the
     // table once for every node, which for a long chain takes minutes.
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q(connectionFor(m_connection, StatementUse::Read));
     q.setForwardOnly(true);
     // A parent id must be stored as an integer to be matched: with the column's own affinity a
     // text or a fraction could otherwise be made equal to one.
@@ -97,7 +109,10 @@ std::optional<qint64> TreeTable::nextIndex()
     m_errStr = Succeeded;
     m_sqlStr = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE typeof(%1) = 'integer'")
                    .arg(quoteIdentifier(m_fieldIndex), quoteIdentifier(m_table));
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    const std::optional<QSqlDatabase> db = connectionOrWhy(m_connection, StatementUse::Read, m_errStr);
+    if (!db)
+        return std::nullopt;
+    QSqlQuery q(*db);
     if (!q.exec(m_sqlStr)) {
         m_errStr = q.lastError().text();
         return std::nullopt;
@@ -116,7 +131,10 @@ bool TreeTable::run(const QString& statement, const QVariantList& values)
 {
     m_errStr = Succeeded;
     m_sqlStr = statement;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    const std::optional<QSqlDatabase> db = connectionOrWhy(m_connection, StatementUse::Write, m_errStr);
+    if (!db)
+        return false;
+    QSqlQuery q(*db);
     if (!q.prepare(statement)) {
         m_errStr = q.lastError().text();
         return false;
@@ -154,7 +172,10 @@ bool TreeTable::setParent(qint64 index, qint64 pid)
 
 bool TreeTable::deleteSubtree(qint64 index)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const std::optional<QSqlDatabase> writable = connectionOrWhy(m_connection, StatementUse::Write, m_errStr);
+    if (!writable)
+        return false;
+    QSqlDatabase db = *writable;
     // The rows are read inside the transaction, so that they are the rows deleted.
     if (!db.transaction()) {
         m_errStr = db.lastError().text();

@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 TAdevForm::TAdevForm(TMainForm& main, QWidget* parent)
     : QDialog(parent), fields(*this, QStringLiteral("公共楼层导通时间"), true), m_main(main)
@@ -24,11 +23,12 @@ TAdevForm::TAdevForm(TMainForm& main, QWidget* parent)
             ErrorGuard::guarded([this] { spSkinSpeedButton2Click(); }));
 }
 
-void TAdevForm::showEvent(QShowEvent* event)
+void TAdevForm::showProposed()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        ErrorGuard::run([this] { FormShow(); });
+    // Read before the dialog is shown: when the numbers in use cannot be read, it does not open
+    // with the number of the elevator added before, which 保存 would store again.
+    FormShow();
+    m_main.dialogs().showModal(*this);
 }
 
 void TAdevForm::FormShow()

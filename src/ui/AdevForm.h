@@ -12,14 +12,16 @@ class TAdevForm : public QDialog {
 public:
     explicit TAdevForm(TMainForm& main, QWidget* parent = nullptr);
 
-    void FormShow();
+    // Proposes the next elevator number, then shows the dialog modally. When the numbers in use
+    // cannot be read, the error goes on to the caller's guard, which tells it once, and the
+    // dialog stays closed.
+    void showProposed();
+
+    void FormShow(); // puts the proposed number into devNo
     void spSkinSpeedButton1Click(); // 保存
     void spSkinSpeedButton2Click(); // 取消
 
     DevFormFields fields;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     TMainForm& m_main;

@@ -2,10 +2,12 @@
 #include "ElevatorPage.h"
 #include "PictureButton.h"
 
+#include "AdevForm.h"
 #include "DeviceRecords.h"
 #include "ErrorGuard.h"
 #include "Forms.h"
 #include "MainUnit.h"
+#include "ModifdevForm.h"
 #include "RollPanel.h"
 #include "Widgets.h"
 
@@ -146,14 +148,16 @@ void TElevatorPage::spSkinButton15Click()
 
 void TElevatorPage::spSkinButton22Click()
 {
-    if (AdevForm)
-        m_main.dialogs().showModal(*AdevForm);
+    if (auto* dialog = qobject_cast<TAdevForm*>(AdevForm))
+        dialog->showProposed();
 }
 
 void TElevatorPage::spSkinButton23Click()
 {
-    if (requireSelection() && ModifdevForm)
-        m_main.dialogs().showModal(*ModifdevForm);
+    if (!requireSelection())
+        return;
+    if (auto* dialog = qobject_cast<TModifdevForm*>(ModifdevForm))
+        dialog->editRow(selectedRowId());
 }
 
 void TElevatorPage::spSkinButton24Click()

@@ -3,10 +3,9 @@
 
 #include "Forms.h"
 #include "MainUnit.h"
+#include "ModifyzinfoForm.h"
 #include "OwnerPage.h"
 #include "PropertyPage.h"
-
-#include <QDialog>
 
 OperationView& MainDecoderHost::operationView() { return m_main.operationView(); }
 
@@ -18,8 +17,8 @@ void MainDecoderHost::editOwner(const QString& cardNo)
 {
     EditCardNo = cardNo;
     EditRowId = -1; // a card names its owner by number only
-    if (ModifyzinfoForm)
-        m_main.dialogs().showModal(*ModifyzinfoForm);
+    if (auto* dialog = qobject_cast<TModifyzinfoForm*>(ModifyzinfoForm))
+        dialog->editOwner();
 }
 
 void MainDecoderHost::ownerChanged(const QString& cardNo)

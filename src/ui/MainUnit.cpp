@@ -300,7 +300,7 @@ void TMainForm::LoadCardRecordList()
 void TMainForm::openFactorySettings()
 {
     if (SupperSet)
-        m_dialogs.showModal(*SupperSet);
+        SupperSet->showStored(m_dialogs);
 }
 
 void TMainForm::ConfigPrsdb()

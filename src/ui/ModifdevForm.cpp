@@ -2,12 +2,12 @@
 #include "ModifdevForm.h"
 
 #include "DeviceRecords.h"
-#include "ElevatorPage.h"
 #include "ErrorGuard.h"
 #include "MainUnit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 
 TModifdevForm::TModifdevForm(TMainForm& main, QWidget* parent)
@@ -29,13 +29,27 @@ void TModifdevForm::showEvent(QShowEvent* event)
         ErrorGuard::run([this] { FormShow(); });
 }
 
+void TModifdevForm::editRow(qint64 rowId)
+{
+    // Read before the dialog is shown: an elevator that cannot be read, or is not there, never
+    // opens with what the dialog showed before.
+    const auto values = ShowDevInfoForModify(rowId);
+    if (!values)
+        return;
+    m_read.emplace(rowId, *values);
+    const auto forget = qScopeGuard([this] { m_read.reset(); });
+    m_main.dialogs().showModal(*this);
+}
+
 void TModifdevForm::FormShow()
 {
-    m_rowId = m_main.elevatorPage->selectedRowId();
     m_unreadable.reset();
-    // Without the row the controls keep what they showed.
-    if (const auto values = ShowDevInfoForModify(m_rowId))
-        fields.show(*values, m_unreadable);
+    // A showing that editRow did not start has no row: the controls keep what they showed, and
+    // saving stores nothing.
+    const auto read = std::exchange(m_read, std::nullopt);
+    m_rowId = read ? read->first : -1;
+    if (read)
+        fields.show(read->second, m_unreadable);
     m_unreadable.announce(m_main.spsm1);
 }
 

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <utility>
 
 TModifywyForm::TModifywyForm(TMainForm& main)
     : TWyCardDialog(main, "ModifywyForm", QStringLiteral("修改物业卡信息"), new QLineEdit, QStringLiteral("物业卡编号："),
@@ -24,6 +26,25 @@ TModifywyForm::TModifywyForm(TMainForm& main)
     connect(spSkinSpeedButton3, &QPushButton::clicked, this, ErrorGuard::guarded([this] { spSkinSpeedButton3Click(); }));
 }
 
+bool TModifywyForm::editRow(qint64 rowId)
+{
+    // Exactly the row the caller chose (rows written elsewhere may share a card number), read
+    // before the dialog is shown: a card that cannot be read, or is not there, never opens as an
+    // empty one.
+    m_read = rowId >= 0 ? DM4->wuyeADO.findByRowId(rowId) : std::nullopt;
+    const auto forget = qScopeGuard([this] {
+        m_read.reset();
+        m_readBytes.clear();
+    });
+    if (!m_read) {
+        showInfo(QStringLiteral("该物业卡信息不存在!"));
+        return false;
+    }
+    m_readBytes = DM4->wuyeADO.storedBytes(rowId, WyCardTextColumns());
+    m_main.dialogs().showModal(*this);
+    return true;
+}
+
 void TModifywyForm::FormShow()
 {
     wyicno->clear();
@@ -31,14 +52,14 @@ void TModifywyForm::FormShow()
     clearFields();
     m_unreadable.reset();
     m_rowId = -1;
-    // Exactly the row the caller chose: rows written elsewhere may share a card number.
-    const auto row = m_editRowId >= 0 ? DM4->wuyeADO.findByRowId(m_editRowId) : std::nullopt;
+    // A showing that editRow did not start has no card: empty fields, and saving is refused.
+    const std::optional<Record> row = std::exchange(m_read, std::nullopt);
     if (!row)
-        return; // the dialog shows empty fields
+        return;
     m_rowId = row->rowId();
     if (row->value(u"注销状态") == u"1")
         showInfo(QStringLiteral("物业信息已注销!"));
-    readFields(*row, DM4->wuyeADO.storedBytes(m_rowId, WyCardTextColumns()));
+    readFields(*row, std::exchange(m_readBytes, {}));
     m_unreadable.announce(m_main.spsm1);
 }
 

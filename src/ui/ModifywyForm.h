@@ -2,16 +2,20 @@
 // optionally written.
 #pragma once
 
+#include "Record.h"
 #include "WyCardDialog.h"
+
+#include <optional>
 
 class TModifywyForm : public TWyCardDialog {
     Q_OBJECT
 public:
     explicit TModifywyForm(TMainForm& main);
 
-    // The row the dialog shows, loads and saves the next time it is shown (-1: none, empty
-    // fields). Callers set it before they show the dialog.
-    void setEditRow(qint64 rowId) { m_editRowId = rowId; }
+    // Reads the wuyecard row rowId, then shows the dialog on it; true once it has closed. The
+    // dialog is not shown when the row cannot be read (the error goes on to the caller's guard,
+    // which tells it once) or is not there (false, after "该物业卡信息不存在!").
+    bool editRow(qint64 rowId);
 
     void spSkinSpeedButton1Click(); // 保存
     void spSkinSpeedButton3Click(); // 写卡
@@ -24,6 +28,7 @@ protected:
 private:
     void save(bool writeCard);
 
-    qint64 m_editRowId = -1; // the row to show next
-    qint64 m_rowId = -1;     // the row shown, -1 when none
+    std::optional<Record> m_read; // read by editRow for the showing it starts
+    QHash<QString, QByteArray> m_readBytes; // the stored bytes of its texts (WyCardTextColumns)
+    qint64 m_rowId = -1;          // the row shown, -1 when none
 };

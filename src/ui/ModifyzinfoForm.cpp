@@ -19,10 +19,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace OwnerDialogSupport;
 
@@ -136,15 +138,33 @@ void TModifyzinfoForm::showEvent(QShowEvent* event)
         ErrorGuard::run([this] { FormShow(); });
 }
 
+bool TModifyzinfoForm::editOwner()
+{
+    // Read before the dialog is shown: an owner that cannot be read, or is not there, never opens
+    // as an empty one.
+    EditedOwner owner = LoadOwnerForEdit(EditCardNo, EditRowId);
+    if (owner.rowId < 0) {
+        m_main.spsm1.MessageDlg(QStringLiteral("未找到此用户信息!"), Hint, MsgType::Information, mbOK);
+        return false;
+    }
+    m_read = std::move(owner);
+    const auto forget = qScopeGuard([this] { m_read.reset(); });
+    m_main.dialogs().showModal(*this);
+    return true;
+}
+
 void TModifyzinfoForm::FormShow()
 {
     spSkinPageControl3->setCurrentIndex(0);
-    // Everything is loaded or emptied, so nothing of the owner edited before can be saved into
-    // this one; without a row the fields are empty and saving is refused.
+    // Everything is loaded anew, so nothing of the owner edited before can be saved into this one.
+    // A showing that editOwner did not start has no owner: saving is refused.
     m_rowId = -1;
     m_unreadable.reset();
     m_texts.reset();
-    const EditedOwner owner = LoadOwnerForEdit(EditCardNo, EditRowId);
+    const std::optional<EditedOwner> read = std::exchange(m_read, std::nullopt);
+    if (!read)
+        return;
+    const EditedOwner& owner = *read;
     showOwner(owner);
     lsdev = owner.lifts;
     ElevatorSlotList::fill(*kzqListView, lsdev);

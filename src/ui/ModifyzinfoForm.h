@@ -13,6 +13,7 @@
 #include "UnreadableFields.h"
 
 #include <QDialog>
+#include <optional>
 
 class QDateEdit;
 class QGroupBox;
@@ -29,7 +30,12 @@ class TModifyzinfoForm : public QDialog {
 public:
     explicit TModifyzinfoForm(TMainForm& main, QWidget* parent = nullptr);
 
-    void FormShow();           // loads the owner into the controls and lsdev
+    // Reads the owner that EditCardNo and EditRowId name, then shows the dialog on it; true once
+    // it has closed. The dialog is not shown when the owner cannot be read (the error goes on to
+    // the caller's guard, which tells it once) or is not there (false, after "未找到此用户信息!").
+    bool editOwner();
+
+    void FormShow();           // puts the owner editOwner read into the controls and lsdev
     void NextPageClick();      // 下一页
     void CancelClick();        // 取消 on page 1
     void spSkinButton6Click(); // 取消 on page 2
@@ -86,6 +92,7 @@ private:
 
     TMainForm& m_main;
     MainCardHost m_host;
+    std::optional<EditedOwner> m_read; // read by editOwner for the showing it starts
     qint64 m_rowId = -1; // the owner row loaded at the last showing
     UnreadableFields m_unreadable; // the limits of that row the fields cannot show
     StoredTexts m_texts;           // the texts of that row, kept while their fields are left alone

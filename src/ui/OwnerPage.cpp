@@ -5,6 +5,7 @@
 #include "ErrorGuard.h"
 #include "Forms.h"
 #include "MainUnit.h"
+#include "ModifyzinfoForm.h"
 #include "PictureButton.h"
 #include "ReportList.h"
 #include "Rights.h"
@@ -236,8 +237,10 @@ void TOwnerPage::spSkinButtonReEdityzClick()
     const qint64 rowId = spSkinListViewYZ->items().rowId(row);
     EditCardNo = spSkinListViewYZ->items().cell(row, 0);
     EditRowId = rowId;
-    if (ModifyzinfoForm)
-        m_main.dialogs().showModal(*ModifyzinfoForm);
+    auto* dialog = qobject_cast<TModifyzinfoForm*>(ModifyzinfoForm);
+    // An owner that is not there was not shown (the dialog said so): nothing to refresh.
+    if (!dialog || !dialog->editOwner())
+        return;
     const bool shown = refreshAfterDialog([&] {
         if (const auto owner = DM4->yuserADO.findByRowId(rowId))
             spSkinListViewYZ->items().setRow(

@@ -135,10 +135,8 @@ void TPropertyPage::spSkinButtonAddwyClick()
 
 void TPropertyPage::showModifyWyCard(qint64 rowId)
 {
-    if (!ModifywyForm)
-        return;
-    static_cast<TModifywyForm*>(ModifywyForm)->setEditRow(rowId);
-    m_main.dialogs().showModal(*ModifywyForm);
+    if (auto* dialog = qobject_cast<TModifywyForm*>(ModifywyForm))
+        dialog->editRow(rowId);
 }
 
 void TPropertyPage::spSkinButtonReEditwyClick()
@@ -195,10 +193,7 @@ void TPropertyPage::spSkinButtonMakeWYClick()
 {
     if (refuseOperator(m_main.spsm1))
         return;
-    // The dialog adds the cards to its lists each time it is shown: they are emptied first.
-    if (zxwuyeForm) {
-        zxwuyeForm->clearLists();
-        m_main.dialogs().showModal(*zxwuyeForm);
-    }
+    if (zxwuyeForm)
+        zxwuyeForm->showCards();
     LoadWyCardList();
 }

@@ -1,7 +1,7 @@
 // The factory-settings dialog.
 #include "SupperSet.h"
 
-#include "ErrorGuard.h"
+#include "DialogRunner.h"
 #include "FactorySettings.h"
 #include "Widgets.h"
 
@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShowEvent>
 
 namespace {
 // Stands for the stored password text, which is never shown.
@@ -50,11 +49,12 @@ TSupperSet::TSupperSet(MessageBoxes& messages, QWidget* parent)
     onClick(spSkinButton2, this, &TSupperSet::spSkinButton2Click);
 }
 
-void TSupperSet::showEvent(QShowEvent* event)
+void TSupperSet::showStored(DialogRunner& dialogs)
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        ErrorGuard::run([this] { FormShow(); });
+    // Read before the dialog is shown: values that could not be read are never offered for
+    // storing.
+    FormShow();
+    dialogs.showModal(*this);
 }
 
 void TSupperSet::FormShow()

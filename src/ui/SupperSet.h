@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+class DialogRunner;
+
 class QLineEdit;
 class QPushButton;
 
@@ -15,7 +17,12 @@ public:
     // messages shows the refusals (the main window's spsm1).
     TSupperSet(MessageBoxes& messages, QWidget* parent = nullptr);
 
-    void FormShow();
+    // Reads the settings row into the edits, then shows the dialog modally through dialogs. A row
+    // that cannot be read is not shown: the error goes on to the caller's guard, which tells it
+    // once, and the dialog stays closed.
+    void showStored(DialogRunner& dialogs);
+
+    void FormShow(); // puts the settings row into the edits
     void spSkinButton1Click(); // 修改
     void spSkinButton2Click(); // 取消
 
@@ -25,9 +32,6 @@ public:
     QLineEdit* mimabiaoshi;
     QPushButton* spSkinButton1;
     QPushButton* spSkinButton2;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     MessageBoxes& m_messages;

@@ -52,8 +52,10 @@ public:
     // the texts kept; none when nothing was noted.
     void announce(MessageBoxes& boxes) const;
 
-    // A field still unset whose value is stored (its edit is enabled: a limit whose group is
-    // unticked stores no value): a box naming every such field, and true.
+    // A field still unset whose edit is enabled, so that saving would store what it shows: a box
+    // naming every such field, and true. A disabled edit (an owner's limit whose group is
+    // unticked) is not asked: saving takes nothing from it, and the row gets the values of a
+    // limit that is off (no date; 01:00:00 to 23:59:59 as the times).
     bool refuseUnset(MessageBoxes& boxes) const;
 
     bool isUnset(const QAbstractSpinBox* edit) const;

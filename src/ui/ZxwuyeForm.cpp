@@ -2,7 +2,6 @@
 #include "ZxwuyeForm.h"
 
 #include "CardLists.h"
-#include "ErrorGuard.h"
 #include "MainUnit.h"
 #include "ReportList.h"
 #include "Widgets.h"
@@ -74,26 +73,27 @@ TzxwuyeForm::TzxwuyeForm(TMainForm& main, QWidget* parent)
     onClick(spSkinButton2, this, &TzxwuyeForm::spSkinButton2Click);
 }
 
+void TzxwuyeForm::showCards()
+{
+    // Read before the dialog is shown: lists that could not be read would offer a blacklist card
+    // without the cards cancelled so far.
+    FormShow();
+    m_main.dialogs().showModal(*this);
+}
+
 void TzxwuyeForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
     // Centred on the main window.
-    setGeometry(QRect(m_main.geometry().center() - rect().center(), size()));
-    ErrorGuard::run([this] { FormShow(); });
-}
-
-void TzxwuyeForm::clearLists()
-{
-    videodevinfolist->items().clear();
-    yzxwycardlv->items().clear();
+    if (!event->spontaneous())
+        setGeometry(QRect(m_main.geometry().center() - rect().center(), size()));
 }
 
 void TzxwuyeForm::FormShow()
 {
-    // Added to what the lists hold: the caller empties them first.
     const WyCancelLists lists = LoadWyCancelLists();
+    videodevinfolist->items().clear();
+    yzxwycardlv->items().clear();
     appendToList(videodevinfolist, lists.active);
     appendToList(yzxwycardlv, lists.cancelled);
 }

@@ -14,10 +14,12 @@ class TzxwuyeForm : public CardHostDialog {
 public:
     explicit TzxwuyeForm(TMainForm& main, QWidget* parent = nullptr);
 
-    // Empties both lists (the property page does so before showing the dialog).
-    void clearLists();
+    // Reads every property-staff card into the two lists, then shows the dialog modally. Cards
+    // that cannot be read are not shown: the error goes on to the caller's guard, which tells it
+    // once, and the dialog stays closed.
+    void showCards();
 
-    void FormShow();
+    void FormShow(); // fills the two lists with every card, by its state
     void FormClose() {}
     void spSkinButton3Click(); // 注销
     void spSkinButton4Click(); // 撤销

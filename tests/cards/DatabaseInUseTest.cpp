@@ -1,9 +1,11 @@
-// Every card operation that stores rows, while another program holds the database or while the
-// database cannot be written: it stops before the port opens with a message that says so, and
-// works once the cause is gone. A card that was written always has its rows stored, or the
+// Every card operation that stores rows, while another program holds the database, while the
+// database cannot be written or while its file is no longer at its path: it stops before the port
+// opens with a message that says so, and works once the cause is gone. A card that was written always has its rows stored, or the
 // operator is told that they were not.
 #include "CardsFixture.h"
 #include "ClearCard.h"
+#include "Connection.h"
+#include "FileReplaced.h"
 #include "HmdCardFlow.h"
 #include "OtherProgram.h"
 #include "OwnerRecords.h"
@@ -15,6 +17,7 @@
 #include "WyHmdCardFlow.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 using namespace cardtest;
 
@@ -49,7 +52,8 @@ QStringList everyRow()
 {
     QStringList rows;
     for (const auto& t : Schema::tables()) {
-        QSqlQuery q(QSqlDatabase::database(DM4->connectionName()));
+        // Through the data layer's own way to its connection, as the program reads.
+        QSqlQuery q(connectionFor(DM4->connectionName(), StatementUse::Read));
         EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteIdentifier(t.name))));
         while (q.next()) {
             QStringList cells{t.name};
@@ -133,6 +137,15 @@ protected:
         EXPECT_NE(everyRow(), before);
     }
 
+    // The box of a flow stopped because the database cannot be written.
+    QString readOnlyStop() const
+    {
+        return QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 不能写入，本次制卡已停止：没有写卡，也没有保存任何"
+                              "数据。请让本系统能写入该文件和它所在的目录（检查两者的权限，以及磁盘是否以只读方式"
+                              "挂载）后重试。")
+            .arg(db.dir());
+    }
+
     TempDatabase db;
     CardReaderSim sim;
     RecordedSleeps noPause;
@@ -175,11 +188,7 @@ TEST_P(DatabaseCannotBeWrittenTest, StopsBeforeThePortAndWorksOnceItCanBeWritten
     const Unwritable::Way way = std::get<1>(GetParam());
     if (Unwritable::ranAsUnprivilegedUser(way))
         return;
-    const QString readOnly = QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 不能写入，本次制卡已停止：没有写卡，"
-                                            "也没有保存任何数据。请让本系统能写入该文件和它所在的目录（检查两者的"
-                                            "权限，以及磁盘是否以只读方式挂载）后重试。")
-                                 .arg(db.dir());
-    stopsBeforeThePortThenMakesTheCard(flow, readOnly, [&](const std::function<void()>& run) {
+    stopsBeforeThePortThenMakesTheCard(flow, readOnlyStop(), [&](const std::function<void()>& run) {
         const Unwritable unwritable(db, way);
         run();
     });
@@ -193,6 +202,73 @@ INSTANTIATE_TEST_SUITE_P(EveryFlowThatStoresRows, DatabaseCannotBeWrittenTest,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + wayName(std::get<1>(info.param));
                          });
+
+// The database file taken from under the running program: another community's database put at
+// its path (while the connection may write, or while the engine holds it read-only as on a file
+// of mode 0444 when the program started), or nothing. The flow stops before the port opens and
+// says that the file was replaced and the program must be started again; neither file changes.
+// With the file back at its path (and its mode given back), the same flow makes the card.
+struct Replacement {
+    const char* name;
+    FileReplaced::Way way;
+    bool heldReadOnly;
+};
+
+void PrintTo(const Replacement& r, std::ostream* out) { *out << r.name; }
+
+class DatabaseFileReplacedTest : public FlowOnReader,
+                                 public testing::TestWithParam<std::tuple<Flow, Replacement>> {};
+
+TEST_P(DatabaseFileReplacedTest, StopsBeforeThePortAndWritesNeitherFile)
+{
+    const Flow& flow = std::get<0>(GetParam());
+    const Replacement& replacement = std::get<1>(GetParam());
+    if (replacement.heldReadOnly && Unwritable::ranAsUnprivilegedUser(Unwritable::Way::FileMode))
+        return;
+    const QString replaced = QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 在本系统运行时被移走、删除或替换了，"
+                                            "已不是本系统打开的那个文件，本次制卡已停止：没有写卡，也没有保存任何数据。"
+                                            "请重新启动本系统后重试。")
+                                 .arg(db.dir());
+    stopsBeforeThePortThenMakesTheCard(flow, replaced, [&](const std::function<void()>& run) {
+        std::optional<Unwritable> readOnly;
+        if (replacement.heldReadOnly)
+            readOnly.emplace(db, Unwritable::Way::FileMode);
+        const FileReplaced gone(db, replacement.way);
+        run();
+        EXPECT_TRUE(gone.pathHoldsWhatWasPutThere());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFlowThatStoresRows, DatabaseFileReplacedTest,
+                         testing::Combine(testing::ValuesIn(Flows),
+                                          testing::Values(Replacement{"AnotherFile", FileReplaced::Way::AnotherFile, false},
+                                                          Replacement{"AnotherFileHeldReadOnly",
+                                                                      FileReplaced::Way::AnotherFile, true},
+                                                          Replacement{"NoFile", FileReplaced::Way::NoFile, false})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+// A change another program left unfinished while the file's mode was 0444: nothing can be read
+// until the change is rolled back, so every flow stops before the port opens with the read-only
+// message. Once the file can be written, the same flow makes the card at once, on the database as
+// it was before the change.
+class UnfinishedChangeTest : public FlowOnReader, public testing::TestWithParam<Flow> {};
+
+TEST_P(UnfinishedChangeTest, StopsBeforeThePortAndWorksOnceTheFileCanBeWritten)
+{
+    if (Unwritable::ranAsUnprivilegedUser(Unwritable::Way::FileMode))
+        return;
+    stopsBeforeThePortThenMakesTheCard(GetParam(), readOnlyStop(), [&](const std::function<void()>& run) {
+        const Unwritable unwritable(db, Unwritable::Way::FileMode);
+        dieInTheMiddleOfAChange(db.path());
+        run();
+    });
+    EXPECT_EQ(DM4->SyssetADO.findFirst()->value(u"xqno"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFlowThatStoresRows, UnfinishedChangeTest, testing::ValuesIn(Flows),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every routine that reads for a page, a dialog or a card flow, while another program holds the
 // database so that nothing can be read: it raises the busy error, and never takes the failed read

@@ -1,11 +1,13 @@
 // The data module: opening the database, finding and changing one row, the schema upgrade.
 #include "DataModule.h"
+#include "FileReplaced.h"
 #include "NewDatabase.h"
 #include "OtherProgram.h"
 #include "PasswordHash.h"
 #include "Schema.h"
 #include "SchemaUpgrade.h"
 #include "TempDatabase.h"
+#include "TreeTable.h"
 #include "Unwritable.h"
 
 #include <QFile>
@@ -174,6 +176,9 @@ TEST_P(DatabaseCannotBeWritten, TakingItForWritingFailsWithTheReadOnlyMessage)
         const char* name;
         std::function<void()> statement;
     } cases[] = {
+        // First: once the file can be written again, the first write after it opens the
+        // connection afresh, whichever kind of write it is.
+        {"execute", [&] { dm.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS written (x)")); }},
         {"exclusive transaction", [&] { TDM4::Transaction(dm, TDM4::Transaction::Lock::Exclusive).commit(); }},
         {"editFirst", [&] { dm.SyssetADO.editFirst([](Record& r) { r.setValue(u"xqno", "2"); }); }},
         {"append", [&] { dm.HmdADO.append(dm.HmdADO.newRecord()); }},
@@ -264,6 +269,230 @@ TEST(DataModule, AFileWritableAgainIsReopenedOnlyWhenNothingIsInProgressOnTheCon
     }
 }
 
+// The tree utility writes as every other write does: once the file can be written again, its
+// first statement works at once.
+TEST(TreeTable, WritesAtOnceOnceTheFileCanBeWrittenAgain)
+{
+    if (Unwritable::ranAsUnprivilegedUser(Unwritable::Way::FileMode))
+        return;
+    TempDatabase db;
+    db.dm().execute(QStringLiteral("CREATE TABLE tree (id INTEGER, pid INTEGER, caption TEXT)"));
+    TreeTable tree(db.dm().connectionName(), QStringLiteral("tree"), QStringLiteral("id"), QStringLiteral("pid"),
+                   QStringLiteral("caption"));
+    {
+        const Unwritable unwritable(db, Unwritable::Way::FileMode);
+        EXPECT_FALSE(tree.insert(1, 0, QStringLiteral("一号楼")));
+    }
+    EXPECT_TRUE(tree.insert(1, 0, QStringLiteral("一号楼"))) << tree.errStr().toStdString();
+    const std::vector<TreeRow> rows = tree.subtree(0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].caption, QStringLiteral("一号楼"));
+}
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString replacedMessage(const TempDatabase& db)
+{
+    return QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 在本系统运行时被移走、删除或替换了，已不是本系统打开的"
+                          "那个文件，本次操作未能完成。请重新启动本系统后重试。")
+        .arg(db.dir());
+}
+
+} // namespace
+
+// The database file taken from under the running program: another community's database put at
+// its path, or nothing, while the connection may write or while the engine holds it read-only
+// (the file's mode was 0444 when it was opened, and the file now at the path can be written).
+// Every write is refused with the message that says so, and neither file changes; reads go on
+// from the file that was opened. Once the file is back at its path, the same writes work at once.
+class DatabaseFileReplaced : public testing::TestWithParam<std::tuple<FileReplaced::Way, bool>> {};
+
+TEST_P(DatabaseFileReplaced, EveryWriteIsRefusedAndReadsGoOnFromTheFileThatWasOpened)
+{
+    const auto [way, heldReadOnly] = GetParam();
+    if (heldReadOnly && Unwritable::ranAsUnprivilegedUser(Unwritable::Way::FileMode))
+        return;
+    TempDatabase db;
+    TDM4& dm = db.dm();
+    dm.execute(QStringLiteral("CREATE TABLE tree (id INTEGER, pid INTEGER, caption TEXT)"));
+    TreeTable tree(dm.connectionName(), QStringLiteral("tree"), QStringLiteral("id"), QStringLiteral("pid"),
+                   QStringLiteral("caption"));
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"exclusive transaction", [&] { TDM4::Transaction(dm, TDM4::Transaction::Lock::Exclusive).commit(); }},
+        {"transaction",
+         [&] { dm.transaction([&] { dm.SyssetADO.editFirst([](Record& r) { r.setValue(u"xqno", "3"); }); }); }},
+        {"editFirst", [&] { dm.chargeADO.editFirst([](Record& r) { r.setValue(u"收费标准", "5"); }); }},
+        {"append", [&] { dm.HmdADO.append(dm.HmdADO.newRecord()); }},
+        {"execute", [&] { dm.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS written (x)")); }},
+    };
+    std::optional<Unwritable> readOnly;
+    if (heldReadOnly)
+        readOnly.emplace(db, Unwritable::Way::FileMode);
+    const QByteArray opened = contentOf(db.path());
+    {
+        const FileReplaced gone(db, way);
+        for (const auto& w : writes) {
+            try {
+                w.write();
+                ADD_FAILURE() << w.name << ": written";
+            } catch (const DataError& e) {
+                EXPECT_EQ(e.cause(), DataError::Cause::Replaced) << w.name;
+                EXPECT_EQ(QString::fromUtf8(e.what()), replacedMessage(db)) << w.name;
+            }
+        }
+        EXPECT_FALSE(tree.insert(1, 0, QStringLiteral("一号楼")));
+        EXPECT_EQ(tree.errStr(), replacedMessage(db));
+        const std::optional<Record> settings = dm.SyssetADO.findFirst();
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(settings->value(u"xqno"), "1");
+        EXPECT_TRUE(gone.pathHoldsWhatWasPutThere());
+        EXPECT_EQ(contentOf(gone.movedTo()), opened);
+    }
+    readOnly.reset();
+    for (const auto& w : writes)
+        EXPECT_NO_THROW(w.write()) << w.name;
+    EXPECT_TRUE(tree.insert(1, 0, QStringLiteral("一号楼"))) << tree.errStr().toStdString();
+    EXPECT_EQ(dm.SyssetADO.findFirst()->value(u"xqno"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, DatabaseFileReplaced,
+                         testing::Combine(testing::Values(FileReplaced::Way::AnotherFile, FileReplaced::Way::NoFile),
+                                          testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(wayName(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) ? "HeldReadOnly" : "Writable");
+                         });
+
+// A transaction begun before the file was replaced: its first write is refused as well (the
+// engine finds it as it creates the journal), with the same message.
+TEST(DataModule, AWriteInATransactionBegunBeforeTheFileWasReplacedIsRefusedTheSame)
+{
+    TempDatabase db;
+    TDM4& dm = db.dm();
+    TDM4::Transaction begun(dm);
+    const FileReplaced gone(db, FileReplaced::Way::AnotherFile);
+    try {
+        dm.HmdADO.append(dm.HmdADO.newRecord());
+        ADD_FAILURE() << "written";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.cause(), DataError::Cause::Replaced);
+        EXPECT_EQ(QString::fromUtf8(e.what()), replacedMessage(db));
+    }
+}
+
+namespace {
+
+constexpr auto ModeReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr auto ModeWritable = ModeReadOnly | QFile::WriteOwner;
+
+// The database as it was before the change that was left unfinished: no journal, the change gone.
+void expectTheChangeRolledBack(const TempDatabase& db, TDM4& dm)
+{
+    EXPECT_FALSE(QFile::exists(db.path() + QStringLiteral("-journal")));
+    EXPECT_EQ(dm.SyssetADO.findFirst()->value(u"xqno"), "1");
+    EXPECT_EQ(dm.RecordADO.recordCount(), 0);
+}
+
+} // namespace
+
+// A change another program left unfinished while this one held the file read-only: the engine
+// must roll it back before anything can be read, and only a connection that may write can. A read
+// and a write are both refused with the read-only message; once the file can be written, the very
+// next one works, on the database as it was before the change.
+TEST(DataModule, AChangeLeftUnfinishedIsRolledBackAtOnceOnceTheFileCanBeWritten)
+{
+    if (Unwritable::ranAsUnprivilegedUser(Unwritable::Way::FileMode))
+        return;
+    const struct {
+        const char* name;
+        std::function<void()> statement;
+    } cases[] = {
+        {"read", [] { DM4->chargeADO.findFirst(); }},
+        {"write", [] { TDM4::Transaction(*DM4, TDM4::Transaction::Lock::Exclusive).commit(); }},
+    };
+    for (const auto& c : cases) {
+        TempDatabase db;
+        std::optional<Unwritable> unwritable(std::in_place, db, Unwritable::Way::FileMode);
+        dieInTheMiddleOfAChange(db.path());
+        try {
+            c.statement();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.readOnly()) << c.name << ": " << e.what();
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) 不能写入，本次操作未能完成。请让本系统能写入"
+                                     "该文件和它所在的目录（检查两者的权限，以及磁盘是否以只读方式挂载）后重试。")
+                          .arg(db.dir()))
+                << c.name;
+        }
+        unwritable.reset();
+        EXPECT_NO_THROW(c.statement()) << c.name;
+        expectTheChangeRolledBack(db, db.dm());
+    }
+}
+
+// Starting on a database that cannot be written and holds a change another program left
+// unfinished (its file's mode 0444, or its directory's 0555): the start says that the file cannot be
+// written and holds an unfinished change, never that it is no database; so does one that cannot
+// be read without writing beside it (a database in write-ahead-log mode in a directory of mode
+// 0555), without the unfinished change. Once the file and its directory can be written, the
+// program starts on the database as it was before the change.
+TEST(DataModule, StartingOnADatabaseThatCannotBeReadWithoutWritingSaysWhy)
+{
+    if (Unwritable::ranAsUnprivilegedUser(Unwritable::Way::FileMode))
+        return;
+    constexpr auto DirectoryReadOnly = ModeReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const QString unfinished = QStringLiteral("不能写入，而其中有一项没有完成的修改（修改它的程序中途停止了）："
+                                              "本系统要先撤销这项修改才能读取它。");
+    const struct {
+        const char* name;
+        bool writeAheadLog;
+        bool unfinishedChange;
+        bool directory; // the directory's mode, else the file's
+        QString says;   // after the file's name and directory
+    } cases[] = {
+        {"file 0444, unfinished change", false, true, false, unfinished},
+        {"directory 0555, unfinished change", false, true, true, unfinished},
+        {"directory 0555, write-ahead log", true, false, true, QStringLiteral("不能写入，本系统现在无法读取它。")},
+    };
+    for (const auto& c : cases) {
+        TempDatabase db;
+        if (c.writeAheadLog)
+            db.dm().execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+        db.close();
+        if (c.unfinishedChange)
+            dieInTheMiddleOfAChange(db.path());
+        const QString target = c.directory ? db.dir() : db.path();
+        ASSERT_TRUE(QFile::setPermissions(target, c.directory ? DirectoryReadOnly : ModeReadOnly)) << c.name;
+        try {
+            TDM4 dm(db.path());
+            ADD_FAILURE() << c.name << ": started";
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.readOnly()) << c.name;
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("数据库文件 CardDbase.mdb (目录 %1) %2请让本系统能写入该文件和它所在的目录"
+                                     "（检查两者的权限，以及磁盘是否以只读方式挂载）后，再启动本系统。")
+                          .arg(db.dir(), c.says))
+                << c.name;
+        }
+        ASSERT_TRUE(QFile::setPermissions(target, c.directory ? DirectoryReadOnly | QFile::WriteOwner : ModeWritable))
+            << c.name;
+        TDM4& dm = db.open();
+        if (c.unfinishedChange)
+            expectTheChangeRolledBack(db, dm);
+        EXPECT_EQ(dm.SyssetADO.findFirst()->value(u"xqno"), "1") << c.name;
+    }
+}
+
 // A statement that fails for any other reason says in the operator's words what went wrong; the
 // engine's own words follow only as a detail. A full disk (here: the connection may not grow the
 // file) is a stop of its own, told as such.
@@ -335,6 +564,9 @@ TEST(DataModule, EveryResultCodeIsToldAsWhatItMeans)
         // The journal left beside the file cannot be deleted: its directory cannot be written.
         {SQLITE_IOERR_DELETE, DataError::Cause::ReadOnly, "数据库文件 CardDbase.mdb (目录 /srv/office) 不能写入，"},
         {SQLITE_FULL, DataError::Cause::DiskFull, "数据库文件 CardDbase.mdb (目录 /srv/office) 所在的磁盘已满，"},
+        // Found by the engine as a write begins, on a connection whose file was moved away.
+        {SQLITE_READONLY_DBMOVED, DataError::Cause::Replaced,
+         "数据库文件 CardDbase.mdb (目录 /srv/office) 在本系统运行时被移走、删除或替换了，"},
         {SQLITE_IOERR_WRITE, DataError::Cause::Other,
          "读写数据库文件 CardDbase.mdb 时出错（磁盘或文件系统的输入输出错误）（数据库的说明：COMMIT: disk I/O error）"},
         {SQLITE_CORRUPT, DataError::Cause::Other, "数据库文件 CardDbase.mdb 已损坏（数据库的说明：COMMIT: "},

@@ -1,5 +1,6 @@
 // A second program on the same database file (another copy of this one, a backup tool, a
-// database browser): a connection of its own that holds a lock until it lets go.
+// database browser): a connection of its own that holds a lock until it lets go; or one that
+// dies in the middle of a change.
 #pragma once
 
 #include <QString>
@@ -28,3 +29,11 @@ private:
 
 // The name of a hold, for test names and messages.
 const char* holdName(OtherProgram::Hold how);
+
+// Another program dies in the middle of a change to the database file at path (it sets the
+// community number to 999 and adds rows to CardRecord): the pages it changed are partly in the
+// file already, and its journal, from which the engine undoes them, stays beside the file. The
+// program is a child process that ends without a word to the engine. It may write what this
+// process may not: a file of mode 0444 is writable while it runs and gets its mode back.
+// Fails the test unless the journal is there afterwards.
+void dieInTheMiddleOfAChange(const QString& path);

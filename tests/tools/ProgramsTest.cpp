@@ -16,12 +16,15 @@
 #include <csignal>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cstddef>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -383,22 +386,43 @@ TEST(NewDatabaseTool, OnATerminalItAsksInChineseAndRefusesAnEmptyPasswordAtOnce)
     }
 }
 
-// A TCP port of this machine that accepts connections and never answers, as a hung X server or a
-// stale forwarded display does: the kernel completes every connection on the listening socket.
+// A display of this machine that accepts connections and never answers, as a hung X server or a
+// stale forwarded display does: the kernel completes every connection on the listening socket. It
+// listens on TCP port 6000+N of the loopback address, or on the abstract socket named
+// /tmp/.X11-unix/XN (where the X library looks before the socket file), for the first free display
+// number N from first on that has no socket file.
 class SilentDisplay {
 public:
-    SilentDisplay()
+    enum class On { Tcp, AbstractSocket };
+    SilentDisplay(On on, int first)
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        for (int number = 4000; m_fd >= 0 && number < 4100; ++number) {
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(std::uint16_t(6000 + number));
-            if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_fd, 8) == 0) {
-                m_display = QStringLiteral("127.0.0.1:%1").arg(number);
+        for (int number = first; number < first + 100; ++number) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                continue;
+            m_fd = ::socket(on == On::Tcp ? AF_INET : AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (m_fd < 0)
+                return;
+            sockaddr_storage address{};
+            socklen_t size = 0;
+            if (on == On::Tcp) {
+                auto* tcp = reinterpret_cast<sockaddr_in*>(&address);
+                tcp->sin_family = AF_INET;
+                tcp->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                tcp->sin_port = htons(std::uint16_t(6000 + number));
+                size = sizeof(sockaddr_in);
+            } else {
+                auto* local = reinterpret_cast<sockaddr_un*>(&address);
+                local->sun_family = AF_UNIX;
+                const std::string name = "/tmp/.X11-unix/X" + std::to_string(number);
+                std::copy(name.begin(), name.end(), local->sun_path + 1); // sun_path[0] == 0: abstract
+                size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+            }
+            if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(m_fd, 8) == 0) {
+                m_number = number;
                 return;
             }
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
     ~SilentDisplay()
@@ -408,27 +432,37 @@ public:
     }
     SilentDisplay(const SilentDisplay&) = delete;
     SilentDisplay& operator=(const SilentDisplay&) = delete;
-    // DISPLAY naming it; empty when no port could be had.
-    QString display() const { return m_display; }
+    // N; -1 when no socket could be had.
+    int number() const { return m_number; }
+    // The number as DISPLAY writes it.
+    QString digits() const { return QString::number(m_number); }
 
 private:
     int m_fd = -1;
-    QString m_display;
+    int m_number = -1;
 };
 
 // scripts/run.sh stops with one line and status 1 when there is no X11 display to show the
-// windows on: at once when none is named or a display of this machine has no server socket
-// (before it installs or builds), and after the build when the named one does not answer, or not
-// within a few seconds, before the database tool asks for a password or the program starts. It
-// runs here from a copy whose package installer, cmake, database tool and program only note that
-// they were reached; the display is asked by the real vantrel-displaycheck.
+// windows on: at once when none is named or a display of this machine has no server where the X
+// library looks for one (before it installs or builds), and after the build when the named one
+// does not answer, or not within a few seconds, before the database tool asks for a password or
+// the program starts. It runs here from a copy whose package installer, cmake, database tool and
+// program only note that they were reached; the display is asked by the real
+// vantrel-displaycheck.
 TEST(RunScript, WithoutAnAnsweringDisplayItStopsBeforeAPasswordIsAsked)
 {
     // A display number no server answers on this machine.
     const QString deadDisplay = QStringLiteral(":4093");
     ASSERT_FALSE(QFile::exists(QStringLiteral("/tmp/.X11-unix/X4093")));
-    const SilentDisplay silent;
-    ASSERT_FALSE(silent.display().isEmpty());
+    // A display reached over TCP by its address, and the same number as a display of this
+    // machine, which the X library tries on TCP when it has no socket.
+    const SilentDisplay tcp(SilentDisplay::On::Tcp, 4000);
+    ASSERT_NE(tcp.number(), -1);
+    ASSERT_NE(tcp.number(), 4093);
+    const QString silent = QStringLiteral("127.0.0.1:") + tcp.digits();
+    // A display of this machine whose server listens on the abstract socket alone.
+    const SilentDisplay local(SilentDisplay::On::AbstractSocket, 4100);
+    ASSERT_NE(local.number(), -1);
     // A name holding a line break and an escape sequence: the line shows them escaped.
     const QString oddDisplay = QStringLiteral(":4093\n\x1b[31m");
 
@@ -463,7 +497,16 @@ TEST(RunScript, WithoutAnAnsweringDisplayItStopsBeforeAPasswordIsAsked)
         {"Wayland alone", {"WAYLAND_DISPLAY=wayland-0"}, RefusedAtOnce, {"需要 X11 显示", "XWayland"}},
         {"a display of this machine without a server", {"DISPLAY=" + deadDisplay}, RefusedAtOnce, {deadDisplay, "没有应答", "XWayland"}},
         {"a screen of that display", {"DISPLAY=" + deadDisplay + ".1"}, RefusedAtOnce, {deadDisplay + ".1", "没有应答"}},
-        {"a display that never answers", {"DISPLAY=" + silent.display()}, RefusedAfterBuild, {silent.display(), "没有应答"}},
+        {"a display that never answers", {"DISPLAY=" + silent}, RefusedAfterBuild, {silent, "没有应答"}},
+        // The display number is decimal, its leading zeros do not count, and "unix:" names the
+        // same socket: the server is found before the build, and the display asked after it.
+        {"leading zeros", {"DISPLAY=:0" + local.digits()}, RefusedAfterBuild, {":0" + local.digits(), "没有应答"}},
+        {"unix: and a screen", {"DISPLAY=unix:00" + local.digits() + ".0"}, RefusedAfterBuild, {"没有应答"}},
+        {"a display of this machine served on TCP alone", {"DISPLAY=:" + tcp.digits()}, RefusedAfterBuild, {"没有应答"}},
+        {"leading zeros without a server", {"DISPLAY=:0" + deadDisplay.mid(1) + ".1"}, RefusedAtOnce, {"没有应答"}},
+        {"unix: without a server", {"DISPLAY=unix" + deadDisplay}, RefusedAtOnce, {"unix" + deadDisplay, "没有应答"}},
+        // "unix:" is never tried on TCP.
+        {"unix: with a server on TCP alone", {"DISPLAY=unix:" + tcp.digits()}, RefusedAtOnce, {"没有应答"}},
         {"a name with control characters", {"DISPLAY=" + oddDisplay}, RefusedAfterBuild, {"$':4093\\n\\E[31m'", "没有应答"}},
         {"a platform that is not there", {"QT_QPA_PLATFORM=nosuchplatform"}, RefusedAfterBuild, {"nosuchplatform"}},
         {"a chosen platform", {"QT_QPA_PLATFORM=offscreen"}, Started, {}},

@@ -170,21 +170,15 @@ TCinfo readBack(const char* numberHex)
     return read;
 }
 
-TEST_F(ModifywyFormTest, UnknownNumberShowsEmptyFields)
+// A card whose number no row holds opens no dialog with empty fields, which saving would refuse.
+TEST_F(ModifywyFormTest, AnUnknownNumberOpensNothing)
 {
     addWyCard();
     open();
-    dialogs.then([&](QDialog& d) {
-        d.show();
-        auto& f = static_cast<TModifywyForm&>(d);
-        EXPECT_TRUE(f.wyicno->text().isEmpty());
-        EXPECT_TRUE(f.wyName->text().isEmpty());
-        EXPECT_FALSE(f.dateGroup->isChecked());
-        return d.result();
-    });
     ShowWyCard(readBack("FDF1"), main->operationView(), page()); // card 65009
-    EXPECT_EQ(dialogs.shown(), QStringList{"ModifywyForm"});
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{"该物业卡信息不存在!"});
+    EXPECT_EQ(captions(), QStringList{"65001"});
 }
 
 TEST_F(ModifywyFormTest, EditsExactlyTheSelectedRowAmongRowsSharingItsNumber)

@@ -59,10 +59,17 @@ protected:
         EditRowId = -1;
     }
     TModifyzinfoForm& dialog() { return *static_cast<TModifyzinfoForm*>(ModifyzinfoForm); }
-    TModifyzinfoForm& edit(const QString& cardNo)
+    // Opens the dialog on the owner of this card number, as a card read back does (or on row rowId,
+    // as the owner list does), and leaves it open.
+    TModifyzinfoForm& edit(const QString& cardNo, qint64 rowId = -1)
     {
         EditCardNo = cardNo;
-        dialog().show();
+        EditRowId = rowId;
+        dialogs.then([](QDialog& d) {
+            d.show();
+            return int(QDialog::Accepted);
+        });
+        dialog().editOwner();
         return dialog();
     }
     static QStringList items(const QListWidget* list)
@@ -268,38 +275,34 @@ TEST_F(ModifyzinfoFormTest, RefusalsLeaveTheRowAsItWas)
     EXPECT_EQ(cell(QStringLiteral("3"), QStringLiteral("PassNew")), QStringLiteral("0000"));
 }
 
-TEST_F(ModifyzinfoFormTest, WithoutARowTheFieldsAreEmptyAndNothingIsStored)
+// No owner of that number (a card of another community, an empty number): a box, and no dialog
+// that saving would have to refuse. An owner deleted elsewhere while the dialog is open is not
+// stored again.
+TEST_F(ModifyzinfoFormTest, AnOwnerNotThereOpensNothingAndIsNotStoredAgain)
 {
-    testrows::addOwner({{"卡号", "3"}, {"姓名", "王五"}, {"限制类型", "10"}, {"有效次数", "7"}, {"PassNew", "1234"},
-                        {"kzqname1", "A"}, {"lc1", floorText({0})}, {"顶层楼层1", "10"}, {"地下楼层1", "2"}});
+    testrows::addOwner({{"卡号", "3"}, {"姓名", "王五"}, {"kzqname1", "A"}, {"lc1", floorText({0})},
+                        {"顶层楼层1", "10"}, {"地下楼层1", "2"}});
     open();
-    edit(QStringLiteral("3")).close();
-    const QStringList before = ownerRows();
     for (const char* number : {"999", ""}) {
-        TModifyzinfoForm& d = edit(QString::fromLatin1(number));
-        EXPECT_TRUE(d.Yzicno->text().isEmpty()) << number;
-        EXPECT_TRUE(d.YzName->text().isEmpty());
-        EXPECT_FALSE(d.csxz->isChecked());
-        EXPECT_FALSE(d.devpassctr->isChecked());
-        EXPECT_TRUE(d.spSkinEditpass->text().isEmpty());
-        EXPECT_EQ(d.kzqListView->count(), 0);
-        EXPECT_TRUE(lsdev.devname[0].isEmpty());
-
         messages.clear();
-        d.spSkinButton1->click();
-        EXPECT_EQ(messages.texts(), QStringList{"请为此用户添加可用电梯!"});
-        addFirstOfferedElevator();
-        ASSERT_EQ(d.kzqListView->count(), 1);
-        messages.clear();
-        for (QPushButton* button : {d.spSkinButton1, d.spSkinButton3})
-            button->click();
-        EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("未找到此用户信息，无法保存!")));
+        EditCardNo = QString::fromLatin1(number);
+        EditRowId = -1;
+        EXPECT_FALSE(dialog().editOwner()) << number;
+        EXPECT_EQ(messages.texts(), QStringList{"未找到此用户信息!"});
         EXPECT_EQ(messages.last().caption, QStringLiteral("提示"));
         EXPECT_EQ(messages.last().type, MsgType::Information);
-        EXPECT_EQ(ownerRows(), before);
-        EXPECT_TRUE(sim.blocksWritten().empty());
-        d.close();
     }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    TModifyzinfoForm& d = edit(QStringLiteral("3"));
+    DM4->yuserADO.remove(*DM4->yuserADO.findFirst({{QStringLiteral("卡号"), QStringLiteral("3")}}));
+    messages.clear();
+    for (QPushButton* button : {d.spSkinButton1, d.spSkinButton3})
+        button->click();
+    EXPECT_EQ(messages.texts(), QStringList(2, QStringLiteral("未找到此用户信息，无法保存!")));
+    EXPECT_EQ(DM4->yuserADO.recordCount(), 0);
+    EXPECT_TRUE(sim.blocksWritten().empty());
+    d.close();
 }
 
 TEST_F(ModifyzinfoFormTest, OldRowsKeepEverySlotAndNothingOfTheOwnerBefore)
@@ -354,7 +357,7 @@ TEST_F(ModifyzinfoFormTest, ElevatorButtons)
     EXPECT_EQ(messages.texts(), QStringList{"不能再添加电梯,数量已达到上限值!"});
     EXPECT_EQ(messages.last().type, MsgType::Warning);
     EXPECT_FALSE(messages.last().caption.has_value());
-    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(dialogs.shown(), QStringList{"ModifyzinfoForm"});
 
     // Nothing selected.
     messages.clear();
@@ -371,7 +374,7 @@ TEST_F(ModifyzinfoFormTest, ElevatorButtons)
         return int(QDialog::Rejected);
     });
     d.spSkinButton8->click();
-    EXPECT_EQ(dialogs.shown(), QStringList{"ModlcForm"});
+    EXPECT_EQ(dialogs.shown(), (QStringList{"ModifyzinfoForm", "ModlcForm"}));
 
     // 删除电梯 asks; No keeps, Yes frees every slot of that name.
     messages.clear();
@@ -386,7 +389,7 @@ TEST_F(ModifyzinfoFormTest, ElevatorButtons)
     // The other item of that name no longer has a slot: no floor dialog on the slot edited before.
     selectElevator(QStringLiteral("A"));
     d.spSkinButton8->click();
-    EXPECT_EQ(dialogs.shown(), QStringList{"ModlcForm"});
+    EXPECT_EQ(dialogs.shown(), (QStringList{"ModifyzinfoForm", "ModlcForm"}));
     messages.clear();
     d.spSkinButton1->click();
     EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
@@ -710,8 +713,7 @@ TEST_P(StoredOwnerColumnTest, ComesBackByteForByteWhenItsFieldIsLeftAlone)
     const qint64 row = addStoredOwner({{column, c.cell}});
     open();
     clock.set(QDateTime(QDate(2025, 3, 8), QTime(9, 0, 1)));
-    EditRowId = row; // the row itself: a 卡号 that is not UTF-8 names no row
-    TModifyzinfoForm& d = edit(QStringLiteral("258"));
+    TModifyzinfoForm& d = edit(QStringLiteral("258"), row); // a 卡号 that is not UTF-8 names no row
     EXPECT_EQ(messages.texts(),
               c.named ? QStringList{KeptTexts + u'\n' + QString::fromUtf8(c.named)} : QStringList{});
 

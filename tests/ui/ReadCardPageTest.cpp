@@ -190,8 +190,8 @@ TEST_F(ReadCardPageTest, CopiedOwnerCardRewrittenFromTheDialogOnly)
     EXPECT_EQ(dialogs.shown().size(), 3);
 }
 
-// The owner of the card read was deleted elsewhere while listed: after the read-back its list row
-// goes too, and the other owners stay.
+// The owner of the card read was deleted elsewhere while listed: no dialog opens on it, and its
+// list row goes too while the other owners stay.
 TEST_F(ReadCardPageTest, ReadBackOfADeletedOwnerRemovesItsListRow)
 {
     testrows::addElevator(QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("2"));
@@ -210,13 +210,10 @@ TEST_F(ReadCardPageTest, ReadBackOfADeletedOwnerRemovesItsListRow)
     ASSERT_EQ(captions(), (QStringList{"257", "258", "259"}));
     DM4->yuserADO.remove(*DM4->yuserADO.findFirst({{QStringLiteral("卡号"), QStringLiteral("258")}}));
 
-    dialogs.then([](QDialog& d) {
-        d.show();
-        EXPECT_TRUE(static_cast<TModifyzinfoForm&>(d).YzName->text().isEmpty());
-        return int(QDialog::Rejected);
-    });
+    messages.clear();
     read();
-    EXPECT_EQ(dialogs.shown(), QStringList{"ModifyzinfoForm"});
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{"未找到此用户信息!"});
     EXPECT_EQ(captions(), (QStringList{"257", "259"}));
     EXPECT_EQ(DM4->yuserADO.recordCount(), 2);
 

@@ -4,7 +4,7 @@
 // proposed card number (0 would say that none is free), no owner left over in the detail pane.
 // Once the other program lets go, the same action works.
 #include "AddwycardForm.h"
-#include "MainWindowBase.h"
+#include "CardStopWindowBase.h"
 #include "NewOwner.h"
 #include "OtherProgram.h"
 #include "OwnerPage.h"
@@ -45,7 +45,7 @@ struct Reading {
 
 void PrintTo(const Reading& reading, std::ostream* out) { *out << reading.name; }
 
-class ReadingWhileHeldTest : public ReaderWindowBase, public testing::WithParamInterface<Reading> {
+class ReadingWhileHeldTest : public CardStopWindowBase, public testing::WithParamInterface<Reading> {
 public:
     // 用户卡 → 制卡 for the owner selected before.
     void makeOwnerCard() { QTest::mouseClick(main->ownerPage->spSkinButtonMakeyz, Qt::LeftButton); }
@@ -91,10 +91,7 @@ public:
 protected:
     void SetUp() override
     {
-        ReaderWindowBase::SetUp();
-        db.open(150);
-        sim.insertCard(SimCard{});
-        testrows::addElevator(QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("2"));
+        CardStopWindowBase::SetUp();
         for (const char* number : {"8", "9"})
             testrows::addOwner({{"卡号", QString::fromLatin1(number)}, {"kzqname1", "A"}, {"kzqno1", "5"},
                                 {"lc1", testrows::floorText({0})}, {"顶层楼层1", "10"}, {"地下楼层1", "2"}});

@@ -6,9 +6,9 @@
 // card ends, the dialog closes: the row is stored, and left open it would offer to store it again.
 #include "AddwycardForm.h"
 #include "AyzinfoForm.h"
+#include "CardStopWindowBase.h"
 #include "FastForm.h"
 #include "FloorsetForm.h"
-#include "MainWindowBase.h"
 #include "ModifywyForm.h"
 #include "ModifyzinfoForm.h"
 #include "OtherProgram.h"
@@ -72,16 +72,8 @@ const char* causeName(Cause cause)
 
 void PrintTo(Cause cause, std::ostream* out) { *out << causeName(cause); }
 
-class StopAfterSaveTest : public ReaderWindowBase, public testing::WithParamInterface<std::tuple<Dialog, Cause>> {
+class StopAfterSaveTest : public CardStopWindowBase, public testing::WithParamInterface<std::tuple<Dialog, Cause>> {
 protected:
-    void SetUp() override
-    {
-        ReaderWindowBase::SetUp();
-        db.open(150);
-        sim.insertCard(SimCard{});
-        testrows::addElevator(QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("2"));
-    }
-
     // The next dialog shown runs act, as the operator would; one left open is closed with 取消.
     template <typename D> void session(std::function<void(D&)> act)
     {

@@ -37,11 +37,19 @@ protected:
     {
         return DM4->wuyeADO.findFirst({{QStringLiteral("卡号"), QString::number(cardNo)}})->value(u"注销状态");
     }
+    // The dialog opened with the cards and left open.
     TzxwuyeForm& open()
     {
         ReaderWindowBase::open();
-        zxwuyeForm->clearLists();
-        zxwuyeForm->show();
+        return showCards();
+    }
+    TzxwuyeForm& showCards()
+    {
+        dialogs.then([](QDialog& d) {
+            d.show();
+            return int(QDialog::Accepted);
+        });
+        zxwuyeForm->showCards();
         return *zxwuyeForm;
     }
     static QStringList captions(ReportList* list) { return listCaptions(list->items()); }
@@ -273,8 +281,7 @@ TEST_F(ZxwuyeFormTest, CpuCardsTakeTheCpuImage)
     EXPECT_EQ(state(65001), "1");
 
     sim.setFaults({});
-    d.clearLists();
-    d.show();
+    showCards();
     messages.clear();
     tick(d.videodevinfolist, {"65002"});
     d.spSkinButton3->click();
