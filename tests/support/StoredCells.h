@@ -51,6 +51,22 @@ inline QSqlQuery query()
     return QSqlQuery(QSqlDatabase::database(DM4->connectionName()));
 }
 
+// One column of a row as another program may have written it, and the line that names it in the
+// box an edit dialog shows when it opens (none when its field shows the text as it is).
+struct KeptColumn {
+    const char* column;
+    Cell cell;
+    const char* named;
+};
+
+inline void PrintTo(const KeptColumn& c, std::ostream* os)
+{
+    *os << c.column << ' ' << c.cell.bytes.toHex(' ').toStdString();
+}
+
+// The heading in that box above the texts the dialog cannot show as they are.
+inline const QString KeptTexts = QStringLiteral("以下存储的文字无法如实显示，不改动则原样保存：");
+
 // Writes cell into column of row rowId of table.
 inline void store(const QString& table, const QString& column, qint64 rowId, const Cell& cell)
 {

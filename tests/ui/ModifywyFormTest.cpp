@@ -14,6 +14,8 @@
 namespace {
 
 using namespace textinput;
+using storedcells::KeptColumn;
+using storedcells::KeptTexts;
 using namespace wytest;
 
 class ModifywyFormTest : public WyCardUiTest {
@@ -333,29 +335,14 @@ using storedcells::blob;
 using storedcells::null;
 using storedcells::text;
 
-const QString KeptTexts = QStringLiteral("以下存储的文字无法如实显示，不改动则原样保存：");
-
-// One wuyecard column as another program may have written it, and the line that names it in the
-// box at opening (none when its field shows it as it is).
-struct KeptWyColumn {
-    const char* column;
-    storedcells::Cell cell;
-    const char* named;
-};
-
-void PrintTo(const KeptWyColumn& c, std::ostream* os)
-{
-    *os << c.column << ' ' << c.cell.bytes.toHex(' ').toStdString();
-}
-
-class StoredWyColumnTest : public ModifywyFormTest, public testing::WithParamInterface<KeptWyColumn>
+class StoredWyColumnTest : public ModifywyFormTest, public testing::WithParamInterface<KeptColumn>
 {
 };
 
 // 保存 with the field left alone leaves the column byte for byte as it was, storage class included.
 TEST_P(StoredWyColumnTest, ComesBackByteForByteWhenItsFieldIsLeftAlone)
 {
-    const KeptWyColumn& c = GetParam();
+    const KeptColumn& c = GetParam();
     const QString column = QString::fromUtf8(c.column);
     const qint64 row = addWyCard();
     storedcells::store(QStringLiteral("wuyecard"), column, row, c.cell);
@@ -373,16 +360,16 @@ TEST_P(StoredWyColumnTest, ComesBackByteForByteWhenItsFieldIsLeftAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     PropertyCard, StoredWyColumnTest,
-    testing::Values(KeptWyColumn{"持卡人姓名", text("\xE5\xBC\xA0\xFF"), "持卡人姓名“张\\xFF”"},
-                    KeptWyColumn{"所属部门", text("\xC0\xAF"), "所属部门“\\xC0\\xAF”"},
-                    KeptWyColumn{"持卡人电话", text("010\t1234\x7F"), "持卡人电话“010\\t1234\\x7F”"},
-                    KeptWyColumn{"持卡人电话", blob("010-1234"), nullptr},
-                    KeptWyColumn{"所属部门", null(), nullptr},
-                    KeptWyColumn{"备注", text("夜班\r\n白班\r\n"), "备注信息“夜班\\r\\n白班\\r\\n”"},
-                    KeptWyColumn{"备注", text("夜班\xE2\x80\xA8白班"), "备注信息“夜班\\u2028白班”"},
-                    KeptWyColumn{"备注", text("\xC2\x85\xC2\xA0"), "备注信息“\\u0085\xC2\xA0”"},
-                    KeptWyColumn{"备注", text("夜班\xC2\xA0白班"), nullptr},
-                    KeptWyColumn{"有效期至", text("2030/1/5"), nullptr}));
+    testing::Values(KeptColumn{"持卡人姓名", text("\xE5\xBC\xA0\xFF"), "持卡人姓名“张\\xFF”"},
+                    KeptColumn{"所属部门", text("\xC0\xAF"), "所属部门“\\xC0\\xAF”"},
+                    KeptColumn{"持卡人电话", text("010\t1234\x7F"), "持卡人电话“010\\t1234\\x7F”"},
+                    KeptColumn{"持卡人电话", blob("010-1234"), nullptr},
+                    KeptColumn{"所属部门", null(), nullptr},
+                    KeptColumn{"备注", text("夜班\r\n白班\r\n"), "备注信息“夜班\\r\\n白班\\r\\n”"},
+                    KeptColumn{"备注", text("夜班\xE2\x80\xA8白班"), "备注信息“夜班\\u2028白班”"},
+                    KeptColumn{"备注", text("\xC2\x85\xC2\xA0"), "备注信息“\\u0085\xC2\xA0”"},
+                    KeptColumn{"备注", text("夜班\xC2\xA0白班"), nullptr},
+                    KeptColumn{"有效期至", text("2030/1/5"), nullptr}));
 
 // What the operator changes is stored as the field holds it: a one-line field's text as one line,
 // the remarks' lines joined by LF; the fields left alone keep their bytes.

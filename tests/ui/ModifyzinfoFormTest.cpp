@@ -29,6 +29,8 @@ namespace {
 using namespace cardwindow;
 using testrows::floorText;
 using namespace textinput;
+using storedcells::KeptColumn;
+using storedcells::KeptTexts;
 
 // Every column of the owner rows, as stored.
 QStringList ownerRows()
@@ -660,8 +662,6 @@ TEST_F(ModifyzinfoFormTest, EachUnreadableLimitIsNamedUntilItIsSetOrTurnedOff)
     }
 }
 
-const QString KeptTexts = QStringLiteral("以下存储的文字无法如实显示，不改动则原样保存：");
-
 // An owner with every limit on, one elevator, and the columns given, as another program may have
 // written them; its row id.
 qint64 addStoredOwner(const QMap<QString, storedcells::Cell>& cells)
@@ -687,20 +687,7 @@ qint64 addStoredOwner(const QMap<QString, storedcells::Cell>& cells)
     return row;
 }
 
-// One owner column as another program may have written it, and the line that names it in the box
-// at opening (none when its field shows it as it is).
-struct KeptOwnerColumn {
-    const char* column;
-    storedcells::Cell cell;
-    const char* named;
-};
-
-void PrintTo(const KeptOwnerColumn& c, std::ostream* os)
-{
-    *os << c.column << ' ' << c.cell.bytes.toHex(' ').toStdString();
-}
-
-class StoredOwnerColumnTest : public ModifyzinfoFormTest, public testing::WithParamInterface<KeptOwnerColumn>
+class StoredOwnerColumnTest : public ModifyzinfoFormTest, public testing::WithParamInterface<KeptColumn>
 {
 };
 
@@ -708,7 +695,7 @@ class StoredOwnerColumnTest : public ModifyzinfoFormTest, public testing::WithPa
 // included, while the columns the dialog stamps take the time of the save.
 TEST_P(StoredOwnerColumnTest, ComesBackByteForByteWhenItsFieldIsLeftAlone)
 {
-    const KeptOwnerColumn& c = GetParam();
+    const KeptColumn& c = GetParam();
     const QString column = QString::fromUtf8(c.column);
     const qint64 row = addStoredOwner({{column, c.cell}});
     open();
@@ -734,23 +721,20 @@ using storedcells::text;
 
 INSTANTIATE_TEST_SUITE_P(
     Owner, StoredOwnerColumnTest,
-    testing::Values(KeptOwnerColumn{"姓名", text("\xE5\xBC\xA0\xFF"), "姓名“张\\xFF”"},
-                    KeptOwnerColumn{"住址", text("\xC0\xAF"), "地址“\\xC0\\xAF”"},
-                    KeptOwnerColumn{"卡号", text("258\xFF"), "卡号“258\\xFF”"},
-                    KeptOwnerColumn{"电话", text("0755\t8888\n"), "电话“0755\\t8888\\n”"},
-                    KeptOwnerColumn{"电话", blob("13800138000"), nullptr},
-                    KeptOwnerColumn{"姓名", blob("\xE5\xBC\xA0\xFF"), "姓名“张\\xFF”"},
-                    KeptOwnerColumn{"姓名", null(), nullptr},
-                    KeptOwnerColumn{"有效次数", blob("300"), nullptr},
-                    KeptOwnerColumn{"PassNew", blob("1234"), nullptr},
-                    KeptOwnerColumn{"备注信息", text("第一行\r\n第二行"), "备注信息“第一行\\r\\n第二行”"},
-                    KeptOwnerColumn{"备注信息", text("行\xE2\x80\xA8行\xE2\x80\xA9"),
-                                    "备注信息“行\\u2028行\\u2029”"},
-                    KeptOwnerColumn{"备注信息", text("\x01\xFE"), "备注信息“\\x01\\xFE”"},
-                    KeptOwnerColumn{"备注信息", text("1\xC2\xA0号"), nullptr}, // a no-break space shows
-                    KeptOwnerColumn{"有效日期", text("2030/1/5"), nullptr},
-                    KeptOwnerColumn{"起始时间", text("8:30:00"), nullptr},
-                    KeptOwnerColumn{"kzqname1", text("A\xFF"), nullptr}));
+    testing::Values(
+        KeptColumn{"姓名", text("\xE5\xBC\xA0\xFF"), "姓名“张\\xFF”"},
+        KeptColumn{"住址", text("\xC0\xAF"), "地址“\\xC0\\xAF”"},
+        KeptColumn{"卡号", text("258\xFF"), "卡号“258\\xFF”"},
+        KeptColumn{"电话", text("0755\t8888\n"), "电话“0755\\t8888\\n”"},
+        KeptColumn{"电话", blob("13800138000"), nullptr},
+        KeptColumn{"姓名", blob("\xE5\xBC\xA0\xFF"), "姓名“张\\xFF”"}, KeptColumn{"姓名", null(), nullptr},
+        KeptColumn{"有效次数", blob("300"), nullptr}, KeptColumn{"PassNew", blob("1234"), nullptr},
+        KeptColumn{"备注信息", text("第一行\r\n第二行"), "备注信息“第一行\\r\\n第二行”"},
+        KeptColumn{"备注信息", text("行\xE2\x80\xA8行\xE2\x80\xA9"), "备注信息“行\\u2028行\\u2029”"},
+        KeptColumn{"备注信息", text("\x01\xFE"), "备注信息“\\x01\\xFE”"},
+        KeptColumn{"备注信息", text("1\xC2\xA0号"), nullptr}, // a no-break space shows
+        KeptColumn{"有效日期", text("2030/1/5"), nullptr}, KeptColumn{"起始时间", text("8:30:00"), nullptr},
+        KeptColumn{"kzqname1", text("A\xFF"), nullptr}));
 
 // Opened, the dialog names in one box both a limit to set and the texts it cannot show as they
 // are. What the operator then changes is stored as the field holds it (a one-line field's text as
