@@ -70,6 +70,12 @@ EditedOwner fromRow(const Record& row)
 
 } // namespace
 
+const QStringList& OwnerTextColumns()
+{
+    static const QStringList columns = {"卡号", "姓名", "住址", "电话", "有效次数", "备注信息", "PassNew"};
+    return columns;
+}
+
 EditedOwner LoadOwnerForEdit(const QString& cardNo, qint64 rowId)
 {
     const QString key = cardNo.trimmed();
@@ -78,7 +84,10 @@ EditedOwner LoadOwnerForEdit(const QString& cardNo, qint64 rowId)
         row = DM4->yuserADO.findByRowId(rowId);
     else if (!key.isEmpty())
         row = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), key}});
-    return fromRow(row ? *row : DM4->yuserADO.newRecord());
+    EditedOwner owner = fromRow(row ? *row : DM4->yuserADO.newRecord());
+    if (row)
+        owner.bytes = DM4->yuserADO.storedBytes(row->rowId(), OwnerTextColumns());
+    return owner;
 }
 
 void CheckOwnerEditCard(qint64 rowId, const NewOwner& fields, const Tlsdev& lifts)

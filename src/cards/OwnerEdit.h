@@ -5,13 +5,21 @@
 #include "ElevatorSlots.h"
 #include "NewOwner.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 struct EditedOwner {
     qint64 rowId = -1; // the UserIcinfo row; -1 when no row has the card number
     NewOwner fields;
     Tlsdev lifts;
+    // The stored bytes of the columns the dialog shows as texts (OwnerTextColumns), by column.
+    QHash<QString, QByteArray> bytes;
 };
+
+// The owner columns the dialog shows in text fields: 卡号, 姓名, 住址, 电话, 有效次数, 备注信息, PassNew.
+const QStringList& OwnerTextColumns();
 
 // The owner of row rowId when it is given (a list row), else the first whose 卡号 is cardNo
 // without surrounding blanks. Without such a row (or for an empty
@@ -22,7 +30,8 @@ struct EditedOwner {
 EditedOwner LoadOwnerForEdit(const QString& cardNo, qint64 rowId = -1);
 
 // Writes the fields and lifts into row rowId; 注销, PassDev, PassNo and PassCount keep their
-// values. False when that row no longer exists: nothing is stored.
+// values, and so does a column given as the text it was read as (Record::setValue). False when
+// that row no longer exists: nothing is stored.
 bool SaveOwnerEdit(qint64 rowId, const NewOwner& fields, const Tlsdev& lifts);
 
 // Raises ConvertError (CheckUserCardValues) when the card of row rowId, as SaveOwnerEdit would

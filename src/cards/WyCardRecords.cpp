@@ -130,6 +130,12 @@ bool SaveWyCardEdit(qint64 rowId, const Twycardinfo& card)
     return true;
 }
 
+const QStringList& WyCardTextColumns()
+{
+    static const QStringList columns = {"卡号", "持卡人姓名", "持卡人电话", "所属部门", "备注"};
+    return columns;
+}
+
 bool DeleteWyCard(qint64 rowId)
 {
     const auto row = DM4->wuyeADO.findByRowId(rowId);

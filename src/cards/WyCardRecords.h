@@ -33,9 +33,14 @@ struct StoredWyCard {
 // and zhuxiao). A failing write raises DataError.
 StoredWyCard AddWyCard(const QString& cardNo, const Twycardinfo& card);
 
-// Writes the holder's fields of card into row rowId; 卡号 and 注销状态 keep their values. False
-// when that row no longer exists: nothing is stored.
+// Writes the holder's fields of card into row rowId; 卡号 and 注销状态 keep their values, and so
+// does a field given as the text it was read as (Record::setValue). False when that row no longer
+// exists: nothing is stored.
 bool SaveWyCardEdit(qint64 rowId, const Twycardinfo& card);
+
+// The wuyecard columns the modify dialog shows in text fields: 卡号, 持卡人姓名, 持卡人电话,
+// 所属部门, 备注.
+const QStringList& WyCardTextColumns();
 
 // Removes row rowId; the card-issue records of its card stay. False when it no longer exists.
 bool DeleteWyCard(qint64 rowId);

@@ -12,6 +12,7 @@ Record::Record(std::shared_ptr<const ColumnSet> columns, QStringList values, qin
     : m_columns(std::move(columns)), m_values(std::move(values)), m_rowId(rowId)
 {
     m_values.resize(m_columns->size());
+    m_read = m_values;
     m_changed.fill(false, m_columns->size());
 }
 
@@ -31,5 +32,5 @@ void Record::setValue(QStringView name, const QString& text)
 {
     const int i = fieldIndex(name);
     m_values[i] = text;
-    m_changed[i] = true;
+    m_changed[i] = isNew() || text != m_read[i];
 }

@@ -32,6 +32,9 @@ public:
 
     // The field's text; NULL reads as the empty text. An unknown field raises DataError.
     QString value(QStringView name) const;
+    // Sets the field's text. On a stored row, the text the field was read as leaves it unwritten:
+    // it keeps its stored value byte for byte, whatever the bytes (not UTF-8), the storage class
+    // (a number, a blob) or NULL behind that text.
     void setValue(QStringView name, const QString& text);
 
     const ColumnSet& columns() const { return *m_columns; }
@@ -43,6 +46,7 @@ private:
 
     std::shared_ptr<const ColumnSet> m_columns;
     QStringList m_values;
+    QStringList m_read; // the texts the row was read with
     QList<bool> m_changed;
     qint64 m_rowId = -1;
 };

@@ -87,6 +87,10 @@ QString TableQuery::whereClause(const Filter& filter) const
         return {};
     QStringList parts;
     for (const auto& condition : filter) {
+        if (condition.first.compare(u"rowid", Qt::CaseInsensitive) == 0) {
+            parts << QStringLiteral("rowid = ?");
+            continue;
+        }
         if (!hasField(condition.first))
             throw DataError(QStringLiteral("字段 '%1' 不存在").arg(condition.first));
         parts << quoteIdentifier(condition.first) + QStringLiteral(" = ?");
@@ -300,6 +304,17 @@ void TableQuery::forEachRaw(const Filter& filter, const QStringList& wanted, con
                             RowOrder order) const
 {
     forEachRawRows(filter, {}, {}, wanted, visit, order);
+}
+
+QHash<QString, QByteArray> TableQuery::storedBytes(qint64 rowId, const QStringList& columns) const
+{
+    QHash<QString, QByteArray> bytes;
+    forEachRaw({{QStringLiteral("rowid"), QString::number(rowId)}}, columns,
+               RawRowVisitor([&](const QByteArrayView* cells, int count) {
+                   for (int i = 0; i < count; ++i)
+                       bytes.insert(columns[i], cells[i].toByteArray());
+               }));
+    return bytes;
 }
 
 void TableQuery::forEachRawAny(const Filter& filter, const QStringList& anyColumns, const QString& value,

@@ -6,6 +6,7 @@
 #include "Record.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -13,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-// Column = value conditions, joined by " and ".
+// Column = value conditions, joined by " and "; the column "rowid" is the row id.
 using Filter = QList<QPair<QString, QString>>;
 
 class TableQuery {
@@ -57,6 +58,10 @@ public:
     using RawRowIdVisitor = std::function<void(qint64 rowId, const QByteArrayView* cells, int count)>;
     void forEachRaw(const Filter& filter, const QStringList& columns, const RawRowIdVisitor& visit,
                     RowOrder order = RowOrder::Table) const;
+
+    // The bytes each of columns holds in row rowId, as the engine stores them: a text as written
+    // (UTF-8 or not), a number as its text, NULL as nothing. Empty when the row is gone.
+    QHash<QString, QByteArray> storedBytes(qint64 rowId, const QStringList& columns) const;
 
     // The same over the rows that match filter and hold value in at least one of anyColumns
     // (an owner's eight elevator slots, for example), in one statement.

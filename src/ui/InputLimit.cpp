@@ -78,11 +78,41 @@ class InputLimit : public QValidator {
 public:
     InputLimit(QLineEdit* edit, int maxLength, QString allowed)
         : QValidator(edit), m_edit(edit), m_max(maxLength), m_allowed(std::move(allowed)),
-          m_before(edit->text())
+          m_before(edit->text()), m_set(m_before)
     {
-        // Emitted after each accepted change and each setText, so m_before is the text a change starts from.
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
+        // Emitted after each accepted change and each setText, so m_before is the text a change
+        // starts from. setText leaves nothing to undo or redo.
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+            m_before = text;
+            // The edit takes a text the validator gave as if it were set anew: that is no text the
+            // program set.
+            const bool given = text == m_given;
+            m_given.clear();
+            if (!given && !m_edit->isUndoAvailable() && !m_edit->isRedoAvailable())
+                m_set = text;
+        });
         edit->installEventFilter(this);
+    }
+
+    // See limitedText.
+    QString admitted(const QString& text) const
+    {
+        if (text == m_set)
+            return text;
+        const QString line = oneLine(text), set = oneLine(m_set);
+        if (inOrderWithin(line, set))
+            return line;
+        QString kept;
+        qsizetype from = 0;
+        for (const QChar c : line) {
+            if (allows(c)) {
+                kept += c;
+            } else if (const qsizetype at = set.indexOf(c, from); at >= 0) {
+                kept += c;
+                from = at + 1;
+            }
+        }
+        return leftWhole(kept, m_max);
     }
 
     State validate(QString& input, int& pos) const override
@@ -117,6 +147,7 @@ public:
         }
         input = result;
         pos = int(cursor);
+        m_given = result;
         return Acceptable;
     }
 
@@ -156,23 +187,36 @@ private:
         event.setCommitString(fitting, event.replacementStart(), event.replacementLength());
     }
 
+    bool allows(QChar c) const { return m_allowed.isEmpty() || m_allowed.contains(c); }
+
     // What the edit takes of an added text: one line of it, in allowed characters only.
     QString allowedOf(const QString& text) const
     {
-        const QString line = oneLine(text);
-        if (m_allowed.isEmpty())
-            return line;
         QString out;
-        for (QChar c : line)
-            if (m_allowed.contains(c))
+        for (const QChar c : oneLine(text))
+            if (allows(c))
                 out += c;
         return out;
+    }
+
+    // True when every character of part stands in whole, in the same order.
+    static bool inOrderWithin(QStringView part, QStringView whole)
+    {
+        qsizetype from = 0;
+        for (const QChar c : part) {
+            from = whole.indexOf(c, from) + 1;
+            if (from == 0)
+                return false;
+        }
+        return true;
     }
 
     QLineEdit* m_edit;
     int m_max;
     QString m_allowed;
     QString m_before;
+    QString m_set;           // the text the program set last
+    mutable QString m_given; // the text the validator gave last, until the edit takes it
 };
 
 } // namespace
@@ -180,4 +224,11 @@ private:
 void limitInput(QLineEdit* edit, int maxLength, const QString& allowed)
 {
     edit->setValidator(new InputLimit(edit, maxLength, allowed));
+}
+
+QString limitedText(const QLineEdit& edit)
+{
+    if (const auto* limit = dynamic_cast<const InputLimit*>(edit.validator()))
+        return limit->admitted(edit.text());
+    return edit.text();
 }

@@ -26,3 +26,11 @@ void limitInput(QLineEdit* edit, int maxLength = AnyLength, const QString& allow
 
 // The digits 0 to 9, for limitInput.
 extern const QString DigitChars;
+
+// The text to store from edit: what it holds, within its limit. The text the program set last is
+// taken whole. Any other text is made one line as an addition is; one that keeps only characters
+// of the set text, in their order (a stored text the operator shortened), stays as it is, and any
+// other keeps its allowed characters and those of the set text and is cut to fit. Qt's undo
+// history can bring back what the edit refused (a redo after an input method replaced text, then
+// a refused paste): that is never stored. An edit without a limit gives its text.
+QString limitedText(const QLineEdit& edit);

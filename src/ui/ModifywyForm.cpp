@@ -32,11 +32,15 @@ bool TModifywyForm::editRow(qint64 rowId)
     // before the dialog is shown: a card that cannot be read, or is not there, never opens as an
     // empty one.
     m_read = rowId >= 0 ? DM4->wuyeADO.findByRowId(rowId) : std::nullopt;
-    const auto forget = qScopeGuard([this] { m_read.reset(); });
+    const auto forget = qScopeGuard([this] {
+        m_read.reset();
+        m_readBytes.clear();
+    });
     if (!m_read) {
         showInfo(QStringLiteral("该物业卡信息不存在!"));
         return false;
     }
+    m_readBytes = DM4->wuyeADO.storedBytes(rowId, WyCardTextColumns());
     m_main.dialogs().showModal(*this);
     return true;
 }
@@ -55,7 +59,7 @@ void TModifywyForm::FormShow()
     m_rowId = row->rowId();
     if (row->value(u"注销状态") == u"1")
         showInfo(QStringLiteral("物业信息已注销!"));
-    readFields(*row);
+    readFields(*row, std::exchange(m_readBytes, {}));
     m_unreadable.announce(m_main.spsm1);
 }
 

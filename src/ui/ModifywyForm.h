@@ -29,5 +29,6 @@ private:
     void save(bool writeCard);
 
     std::optional<Record> m_read; // read by editRow for the showing it starts
+    QHash<QString, QByteArray> m_readBytes; // the stored bytes of its texts (WyCardTextColumns)
     qint64 m_rowId = -1;          // the row shown, -1 when none
 };

@@ -6,7 +6,6 @@
 #include "Forms.h"
 #include "MainUnit.h"
 #include "OwnerDialogSupport.h"
-#include "OwnerEdit.h"
 #include "OwnerPage.h"
 #include "RegionalFormat.h"
 #include "UserCardFlow.h"
@@ -60,7 +59,7 @@ TModifyzinfoForm::TModifyzinfoForm(TMainForm& main, QWidget* parent)
       spSkinButton1(namedButton("spSkinButton1", QStringLiteral("保存"))),
       spSkinButton3(namedButton("spSkinButton3", QStringLiteral("写卡"))),
       spSkinButton2(namedButton("spSkinButton2", QStringLiteral("取消"))), m_main(main), m_host(main),
-      m_unreadable(this)
+      m_unreadable(this), m_texts(m_unreadable)
 {
     setObjectName(QStringLiteral("ModifyzinfoForm"));
     setWindowTitle(QStringLiteral("修改用户信息"));
@@ -161,33 +160,45 @@ void TModifyzinfoForm::FormShow()
     // A showing that editOwner did not start has no owner: saving is refused.
     m_rowId = -1;
     m_unreadable.reset();
+    m_texts.reset();
     const std::optional<EditedOwner> read = std::exchange(m_read, std::nullopt);
     if (!read)
         return;
     const EditedOwner& owner = *read;
-    showOwner(owner.fields);
+    showOwner(owner);
     lsdev = owner.lifts;
     ElevatorSlotList::fill(*kzqListView, lsdev);
     m_rowId = owner.rowId;
     m_unreadable.announce(m_main.spsm1);
 }
 
-void TModifyzinfoForm::showOwner(const NewOwner& o)
+void TModifyzinfoForm::showOwner(const EditedOwner& owner)
 {
-    Yzicno->setText(o.cardNo);
-    YzName->setText(o.name);
-    YzAddress->setText(o.address);
-    YzTel->setText(o.tel);
+    const NewOwner& o = owner.fields;
+    const auto show = [&](auto* edit, const char* field, const QString& stored, const char* column) {
+        m_texts.show(edit, QString::fromUtf8(field), stored, owner.bytes.value(QString::fromUtf8(column)));
+    };
+    show(Yzicno, "卡号", o.cardNo, "卡号");
+    show(YzName, "姓名", o.name, "姓名");
+    show(YzAddress, "地址", o.address, "住址");
+    show(YzTel, "电话", o.tel, "电话");
     csxz->setChecked(o.countLimit);
-    yxcount->setText(o.count);
+    if (o.countLimit)
+        show(yxcount, "有效次数", o.count, "有效次数");
+    else
+        yxcount->setText(o.count);
     yxqxz->setChecked(o.dateLimit);
     // A limit that is off comes with the defaults, which always read; a stored one the edits cannot
-    // show is named when the dialog opens and left unset, never replaced by a value of our own.
+    // show is named when the dialog opens and left unset, never replaced by a value of our own. A
+    // stored one they show comes back as it was written while the operator leaves it alone.
     const QDate today = Clock::current().now().date();
-    if (const auto date = RegionalFormat::parseShortDate(o.date))
+    if (const auto date = RegionalFormat::parseShortDate(o.date)) {
         yxdate->setDate(*date);
-    else
+        if (o.dateLimit)
+            m_texts.shown(yxdate, o.date);
+    } else {
         m_unreadable.leaveUnset(yxdate, QStringLiteral("有效期至"), o.date, today);
+    }
     weekGB->setChecked(o.weekLimit);
     const struct {
         QTimeEdit* edit;
@@ -196,15 +207,18 @@ void TModifyzinfoForm::showOwner(const NewOwner& o)
         QTime offered;
     } times[] = {{Yzstime, "起始时间", o.startTime, QTime(1, 0)}, {Yzetime, "截止时间", o.endTime, QTime(23, 59, 59)}};
     for (const auto& t : times) {
-        if (const auto time = RegionalFormat::parseLongTime(t.stored))
+        if (const auto time = RegionalFormat::parseLongTime(t.stored)) {
             t.edit->setTime(*time);
-        else
+            if (o.weekLimit)
+                m_texts.shown(t.edit, t.stored);
+        } else {
             m_unreadable.leaveUnset(t.edit, QString::fromUtf8(t.field), t.stored, t.offered);
+        }
     }
     for (int i = 0; i < 7; ++i)
         Yzweek->item(i)->setCheckState(o.days[size_t(i)] ? Qt::Checked : Qt::Unchecked);
-    Yzbzinfo->setPlainText(o.memo);
-    spSkinEditpass->setText(o.pin);
+    show(Yzbzinfo, "备注信息", o.memo, "备注信息");
+    show(spSkinEditpass, "密码乘梯", o.pin, "PassNew");
     devpassctr->setChecked(o.pinOn);
 }
 
@@ -216,10 +230,10 @@ OwnerFields TModifyzinfoForm::ownerFields() const
 
 NewOwner TModifyzinfoForm::shownOwner() const
 {
-    NewOwner o = readOwnerFields(ownerFields());
-    o.cardNo = Yzicno->text();
+    NewOwner o = readOwnerFields(ownerFields(), &m_texts);
+    o.cardNo = m_texts.text(*Yzicno);
     o.pinOn = devpassctr->isChecked();
-    o.pin = spSkinEditpass->text();
+    o.pin = m_texts.text(*spSkinEditpass);
     return o;
 }
 

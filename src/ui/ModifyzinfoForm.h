@@ -7,8 +7,9 @@
 
 #include "MainCardHost.h"
 #include "NewOwner.h"
-#include "OwnerEdit.h"
 #include "OwnerDialogSupport.h"
+#include "OwnerEdit.h"
+#include "StoredTexts.h"
 #include "UnreadableFields.h"
 
 #include <QDialog>
@@ -84,7 +85,7 @@ private:
     QWidget* userPage();
     QWidget* floorPage();
     void connectControls();
-    void showOwner(const NewOwner& owner);
+    void showOwner(const EditedOwner& owner);
     NewOwner shownOwner() const;
     // 保存 and 写卡 need an elevator; false (after the message) without one.
     bool hasElevator();
@@ -94,4 +95,5 @@ private:
     std::optional<EditedOwner> m_read; // read by editOwner for the showing it starts
     qint64 m_rowId = -1; // the owner row loaded at the last showing
     UnreadableFields m_unreadable; // the limits of that row the fields cannot show
+    StoredTexts m_texts;           // the texts of that row, kept while their fields are left alone
 };

@@ -8,6 +8,7 @@
 #include "OwnerRecords.h"
 #include "RegionalFormat.h"
 #include "ReportList.h"
+#include "StoredTexts.h"
 #include "Widgets.h"
 
 #include <QDateEdit>
@@ -102,22 +103,26 @@ void layOutOwnerFields(QGroupBox& details, const QString& cardLabel, QLineEdit* 
     week->addRow(daysLabel, f.days);
 }
 
-NewOwner readOwnerFields(const OwnerFields& f)
+NewOwner readOwnerFields(const OwnerFields& f, const StoredTexts* kept)
 {
+    const auto line = [kept](const QLineEdit* edit) { return kept ? kept->text(*edit) : limitedText(*edit); };
+    const auto value = [kept](const QDateTimeEdit* edit, const QString& shown) {
+        return kept ? kept->text(*edit, shown) : shown;
+    };
     NewOwner o;
-    o.name = f.name->text();
-    o.address = f.address->text();
-    o.tel = f.tel->text();
+    o.name = line(f.name);
+    o.address = line(f.address);
+    o.tel = line(f.tel);
     o.countLimit = f.countGroup->isChecked();
-    o.count = f.count->text();
+    o.count = line(f.count);
     o.dateLimit = f.dateGroup->isChecked();
-    o.date = dateText(*f.date);
+    o.date = value(f.date, dateText(*f.date));
     o.weekLimit = f.weekGroup->isChecked();
-    o.startTime = timeText(*f.start);
-    o.endTime = timeText(*f.end);
+    o.startTime = value(f.start, timeText(*f.start));
+    o.endTime = value(f.end, timeText(*f.end));
     for (int i = 0; i < 7; ++i)
         o.days[size_t(i)] = f.days->item(i)->checkState() == Qt::Checked;
-    o.memo = f.memo->toPlainText();
+    o.memo = kept ? kept->text(*f.memo) : memoText(*f.memo);
     return o;
 }
 

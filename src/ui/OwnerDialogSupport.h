@@ -17,6 +17,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QTimeEdit;
 class QWidget;
+class StoredTexts;
 class TMainForm;
 
 namespace OwnerDialogSupport {
@@ -57,7 +58,9 @@ void layOutOwnerFields(QGroupBox& details, const QString& cardLabel, QLineEdit* 
                        const QString& daysLabel);
 
 // What the fields hold, as the owner row takes it; the card number and the PIN are left empty.
-NewOwner readOwnerFields(const OwnerFields& f);
+// A line edit gives its text within its limit (limitedText). With kept, a field shown from the
+// stored row and left as it was gives the stored text back (StoredTexts).
+NewOwner readOwnerFields(const OwnerFields& f, const StoredTexts* kept = nullptr);
 
 // Shows the warning of a card number that cannot be stored (caption "警告"); true when refused.
 bool refuseCardNo(MessageBoxes& boxes, const QString& text);

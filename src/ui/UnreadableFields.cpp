@@ -85,7 +85,7 @@ UnreadableFields::Field& UnreadableFields::fieldOf(QAbstractSpinBox* edit,
 
 void UnreadableFields::leaveUnset(Field& f, const QString& field, const QString& stored)
 {
-    m_noted.push_back({field, stored, f.edit});
+    m_noted.push_back({field, escapedText(stored), f.edit});
     f.state = State::Unset;
     adjust(f.collapse);
     // A field that has the focus already is one the operator is in.
@@ -167,17 +167,28 @@ void UnreadableFields::leaveUnset(QSpinBox* edit, const QString& field, const QS
 
 void UnreadableFields::note(const QString& field, const QString& stored)
 {
-    m_noted.push_back({field, stored, nullptr});
+    m_noted.push_back({field, escapedText(stored), nullptr});
+}
+
+void UnreadableFields::noteText(const QString& field, const QByteArray& stored)
+{
+    m_noted.push_back({field, escapedBytes(stored), nullptr, true});
 }
 
 void UnreadableFields::announce(MessageBoxes& boxes) const
 {
-    if (m_noted.empty())
-        return;
-    QStringList lines{QStringLiteral("以下存储的内容无法识别，请重新设置：")};
-    for (const Noted& n : m_noted)
-        lines << n.field + u'“' + escapedText(n.stored) + u'”';
-    boxes.MessageDlg(lines.join(u'\n'), Warning, MsgType::Warning, mbOK);
+    QStringList lines;
+    for (const bool kept : {false, true}) {
+        const auto first = lines.size();
+        for (const Noted& n : m_noted)
+            if (n.kept == kept)
+                lines << n.field + u'“' + n.shown + u'”';
+        if (lines.size() > first)
+            lines.insert(first, kept ? QStringLiteral("以下存储的文字无法如实显示，不改动则原样保存：")
+                                     : QStringLiteral("以下存储的内容无法识别，请重新设置："));
+    }
+    if (!lines.isEmpty())
+        boxes.MessageDlg(lines.join(u'\n'), Warning, MsgType::Warning, mbOK);
 }
 
 bool UnreadableFields::isUnset(const QAbstractSpinBox* edit) const

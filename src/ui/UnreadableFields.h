@@ -2,6 +2,9 @@
 // the operator's back: the dialog names each field with the text it holds when it opens, the field
 // is left unset, and saving is refused, naming the field, until the operator sets it.
 //
+// The same box names the stored texts the dialog shows, but not as they are (StoredTexts keeps
+// them as stored while the operator leaves their fields alone, so nothing needs setting).
+//
 // An unset date, time or number edit shows "未设置" and holds no value. When the operator turns to
 // it (a click, Tab, a key, the wheel) it offers a value to start from; only a value the operator
 // then types, steps to or picks sets it. Left unchanged, the field is unset again.
@@ -10,6 +13,7 @@
 // noted for one record is left for the next.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QObject>
 #include <QString>
@@ -40,8 +44,12 @@ public:
     void leaveUnset(QSpinBox* edit, const QString& field, const QString& stored, int offered);
     // A field the dialog shows empty itself (a masked line edit) and checks when saving.
     void note(const QString& field, const QString& stored);
+    // A stored text that field shows, but not as it is (StoredTexts): it is kept unless the
+    // operator changes the field, so nothing needs setting.
+    void noteText(const QString& field, const QByteArray& stored);
 
-    // One box naming every noted field with its text, escaped; none when nothing was noted.
+    // One box naming every noted field with its text, escaped, the values to set first and then
+    // the texts kept; none when nothing was noted.
     void announce(MessageBoxes& boxes) const;
 
     // A field still unset whose edit is enabled, so that saving would store what it shows: a box
@@ -66,8 +74,9 @@ private:
         std::function<void()> restore;  // the edit's own range
     };
     struct Noted {
-        QString field, stored;
+        QString field, shown;             // shown: the stored value, escaped
         QAbstractSpinBox* edit = nullptr; // none for a field the dialog checks itself
+        bool kept = false;                // a text kept unless changed (noteText)
     };
 
     // The field of edit; connect ties the edit's own change signals to changedByOperator the

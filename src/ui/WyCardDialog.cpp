@@ -50,7 +50,7 @@ TWyCardDialog::TWyCardDialog(TMainForm& main, const char* objectName, const QStr
           speedButton("spSkinSpeedButton3", QStringLiteral("写卡"), "media-floppy", QStyle::SP_DriveFDIcon)),
       spSkinSpeedButton2(speedButton("spSkinSpeedButton2", QStringLiteral("取消"), "dialog-cancel",
                                      QStyle::SP_DialogCancelButton)),
-      m_main(main), m_host(main), m_unreadable(this)
+      m_main(main), m_host(main), m_unreadable(this), m_texts(m_unreadable)
 {
     setObjectName(QString::fromLatin1(objectName));
     setWindowTitle(caption);
@@ -111,6 +111,7 @@ void TWyCardDialog::clearFields()
     wyAddress->clear();
     wybzinfo->clear();
     dateGroup->setChecked(false);
+    m_texts.reset();
 }
 
 std::optional<QString> TWyCardDialog::validUntil()
@@ -128,27 +129,31 @@ std::optional<QString> TWyCardDialog::validUntil()
 Twycardinfo TWyCardDialog::shownCard(const QString& validUntil) const
 {
     Twycardinfo card;
-    card.username = wyName->text();
-    card.phone = wyTel->text();
-    card.bumen = wyAddress->text();
+    card.username = m_texts.text(*wyName);
+    card.phone = m_texts.text(*wyTel);
+    card.bumen = m_texts.text(*wyAddress);
     card.youxiaoqi = validUntil;
-    card.beizhu = wybzinfo->toPlainText();
+    card.beizhu = m_texts.text(*wybzinfo);
     return card;
 }
 
-void TWyCardDialog::readFields(const Record& row)
+void TWyCardDialog::readFields(const Record& row, const QHash<QString, QByteArray>& bytes)
 {
-    wyicno->setText(row.value(u"卡号"));
-    wyName->setText(row.value(u"持卡人姓名"));
-    wyTel->setText(row.value(u"持卡人电话"));
-    wyAddress->setText(row.value(u"所属部门"));
+    const auto show = [&](auto* edit, const char* field, const char* column) {
+        const QString name = QString::fromUtf8(column);
+        m_texts.show(edit, QString::fromUtf8(field), row.value(name), bytes.value(name));
+    };
+    show(wyicno, "物业卡编号", "卡号");
+    show(wyName, "持卡人姓名", "持卡人姓名");
+    show(wyTel, "持卡人电话", "持卡人电话");
+    show(wyAddress, "所属部门", "所属部门");
     const QString until = row.value(u"有效期至");
     const bool readable = until.isEmpty() || RegionalFormat::parseShortDate(until);
     if (!readable)
         m_unreadable.note(QStringLiteral("有效期至"), until);
     setDateText(readable ? until : QString());
     dateGroup->setChecked(!until.isEmpty());
-    wybzinfo->setPlainText(row.value(u"备注"));
+    show(wybzinfo, "备注信息", "备注");
 }
 
 void TWyCardDialog::setDateText(const QString& text)

@@ -724,6 +724,50 @@ TEST(TableQuery, StreamsOnlyTheAskedColumns)
     EXPECT_EQ(seen, QStringList({"65001", "65002", "65003"}));
 }
 
+// A row set to the texts it was read as writes nothing, so other programs' values stay as they
+// are: bytes that are not UTF-8, a blob, NULL. A changed text is written; so is a text changed and
+// set back only when it differs from what was read.
+TEST(TableQuery, APostedRowWritesOnlyTheTextsThatChanged)
+{
+    TempDatabase db;
+    TableQuery& owners = db.dm().yuserADO;
+    const qint64 rowId = owners.append(owners.newRecord()).rowId();
+    QSqlQuery q(QSqlDatabase::database(db.dm().connectionName()));
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("UPDATE UserIcinfo SET 姓名 = CAST(X'E5BCA0FF' AS TEXT), 电话 = X'3133', "
+                              "住址 = NULL, 备注信息 = 'a', PassNew = 'b'")));
+    const QStringList columns = {"姓名", "电话", "住址", "备注信息", "PassNew"};
+    const auto cells = [&] {
+        QStringList out;
+        for (const QString& c : columns) {
+            q.exec(QStringLiteral("SELECT typeof(\"%1\"), hex(\"%1\") FROM UserIcinfo").arg(c));
+            q.next();
+            out << q.value(0).toString() + u' ' + q.value(1).toString();
+        }
+        return out;
+    };
+    const QStringList before = cells();
+
+    Record row = *owners.findByRowId(rowId);
+    for (const QString& c : columns)
+        row.setValue(c, row.value(c));
+    row.setValue(u"PassNew", QStringLiteral("c"));
+    row.setValue(u"PassNew", QStringLiteral("b"));
+    row.setValue(u"备注信息", QStringLiteral("x"));
+    owners.post(row);
+    QStringList expected = before;
+    expected[3] = QStringLiteral("text 78");
+    EXPECT_EQ(cells(), expected);
+
+    // The bytes as stored, a blob's and a NULL's too.
+    const auto bytes = owners.storedBytes(rowId, columns);
+    EXPECT_EQ(bytes.value(QStringLiteral("姓名")), QByteArray("\xE5\xBC\xA0\xFF"));
+    EXPECT_EQ(bytes.value(QStringLiteral("电话")), QByteArray("13"));
+    EXPECT_TRUE(bytes.contains(QStringLiteral("住址")));
+    EXPECT_TRUE(bytes.value(QStringLiteral("住址")).isEmpty());
+    EXPECT_TRUE(owners.storedBytes(rowId + 1, columns).isEmpty());
+}
+
 TEST(SchemaUpgrade, AFullDatabaseGetsNoStatement)
 {
     TempDatabase db;

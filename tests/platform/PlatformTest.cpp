@@ -120,7 +120,7 @@ TEST(EscapedText, ShowsEveryCharacterAStoredTextHolds)
         {"08:00:00\n", "08:00:00\\n"},
         {"2030/12/31\r\n", "2030/12/31\\r\\n"},
         {"\t1 2", "\\t1 2"},
-        {QString(QChar(0)) + "1\x1b\x7f" + QChar(0x85), "\\x001\\x1B\\x7F\\x85"},
+        {QString(QChar(0)) + "1\x1b\x7f" + QChar(0x85), "\\x001\\x1B\\x7F\\u0085"},
         {QString(QChar(0x200B)) + "5" + QChar(0x2028) + QChar(0xFEFF), "\\u200B5\\u2028\\uFEFF"},
         {"a\\n", "a\\\\n"}, // a backslash and an n stored as text
         {QString(QChar(0xD800)) + "x" + QString::fromUcs4(U"\U0001F600"), "\\uD800x\U0001F600"},
@@ -128,6 +128,29 @@ TEST(EscapedText, ShowsEveryCharacterAStoredTextHolds)
     };
     for (const auto& c : cases)
         EXPECT_EQ(escapedText(c.text), QString::fromUtf8(c.shown)) << c.shown;
+}
+
+// Stored bytes: a byte that starts no UTF-8 character is written \xHH, everything else reads as
+// escapedText shows it, so a stray byte and a control character never look alike.
+TEST(EscapedText, StoredBytesShowEachStrayByte)
+{
+    const struct {
+        QByteArray bytes;
+        const char* shown;
+    } cases[] = {
+        {"\xE5\xBC\xA0\xFF", "张\\xFF"},
+        {"\xC0\xAF", "\\xC0\\xAF"},                   // an overlong "/"
+        {"\xC2\x80|\x80", "\\u0080|\\x80"},           // U+0080, then a stray continuation byte
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},          // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
+        {"\xE5\xBC", "\\xE5\\xBC"},                   // cut short
+        {"a\r\n\xFE\xF0\x9F\x98\x80", "a\\r\\n\\xFE\U0001F600"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(escapedBytes(c.bytes), QString::fromUtf8(c.shown)) << c.shown;
+        EXPECT_EQ(isUtf8(c.bytes), !QString::fromUtf8(c.shown).contains(QStringLiteral("\\x"))) << c.shown;
+    }
 }
 
 TEST(Clock, FixedClockIsInstalledAndRemoved)

@@ -1,10 +1,12 @@
 // Typing limits of line edits, driven by the keyboard, the clipboard and an input method: what the
 // operator adds is made one line and cut to fit, a text the program set is kept whole.
 #include "InputLimit.h"
+#include "EscapedText.h"
 #include "QStringPrinter.h"
 #include "TextInput.h"
 
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -220,6 +222,83 @@ TEST(InputLimitTest, TheCompositionBehindACutCommitStandsRightBehindTheKeptText)
 
     commit(limited, QStringLiteral("xy"));
     EXPECT_EQ(limited.text(), QStringLiteral("ab123"));
+}
+
+// What is stored from an edit obeys its rule whatever the edit went through: the text the program
+// set is taken whole, a stored text the operator only shortened stays as shown, anything else is
+// one line of allowed characters that fits. Qt's undo history can bring back what the validator
+// refused: a redo after an input method replaced a character leaves Qt with a selection that a
+// refused paste then undoes wrongly, and undo and redo restore the refused characters.
+TEST(InputLimitTest, TheStoredTextObeysTheRuleWhateverTheEditWentThrough)
+{
+    const QString refused = QStringLiteral("\t\u0080");
+    const auto undo = [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier); };
+    const auto redo = [](QLineEdit& e) {
+        QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto replaceLast = [](QLineEdit& e, const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text, -1, 1);
+        QApplication::sendEvent(&e, &event);
+    };
+    const struct {
+        const char* what;
+        int limit;
+        QString allowed, set;
+        std::function<void(QLineEdit&)> steps;
+        QString stored;
+    } cases[] = {
+        {"an input method's replacement undone and redone, then a paste", 1, DigitChars, "5",
+         [&](QLineEdit& e) {
+             replaceLast(e, QStringLiteral("7"));
+             undo(e);
+             redo(e);
+             paste(e, refused);
+             undo(e);
+             redo(e);
+         },
+         ""},
+        {"the same without a digit limit",
+         1,
+         {},
+         "5",
+         [&](QLineEdit& e) {
+             replaceLast(e, QStringLiteral("7"));
+             undo(e);
+             redo(e);
+             paste(e, QStringLiteral("\u0080\u0081"));
+             undo(e);
+             redo(e);
+         },
+         ""},
+        {"a paste behind a composition that outlived the text", 1, DigitChars, "",
+         [&](QLineEdit& e) {
+             commit(e, QStringLiteral("9"), QStringLiteral("q"));
+             QTest::keyClick(&e, Qt::Key_Backspace);
+             QTest::keyClick(&e, Qt::Key_Left);
+             paste(e, refused);
+         },
+         ""},
+        {"a stored text left alone", 4, {}, "C栋\n3号梯", [](QLineEdit&) {}, "C栋\n3号梯"},
+        {"a stored text added to",
+         AnyLength,
+         {},
+         "C栋\r\n3号梯",
+         [](QLineEdit& e) { put(e, {}, By::Pasting, QStringLiteral("\t甲")); },
+         "C栋 3号梯 甲"},
+        {"a stored text shortened", 4, DigitChars, "12a45",
+         [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_Backspace); }, "12a4"},
+        {"part of a stored text replaced", 4, DigitChars, "12a45",
+         [](QLineEdit& e) { put(e, at(0, 1), By::Typing, "9"); }, "92a4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit edit;
+        limitInput(&edit, c.limit, c.allowed);
+        edit.setText(c.set);
+        c.steps(edit);
+        EXPECT_EQ(limitedText(edit), c.stored) << "holds " << escapedText(edit.text()).toStdString();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Dialog 修改物业卡信息: showing a card, saving it, writing it, and the refusals.
 #include "ModifywyForm.h"
+#include "StoredCells.h"
 #include "TextInput.h"
 #include "WyCardUiFixture.h"
 
@@ -13,6 +14,8 @@
 namespace {
 
 using namespace textinput;
+using storedcells::KeptColumn;
+using storedcells::KeptTexts;
 using namespace wytest;
 
 class ModifywyFormTest : public WyCardUiTest {
@@ -326,6 +329,80 @@ TEST_F(ModifywyFormTest, DateIsTypedAsDigitsAndAStoredTextThatIsNoDateIsNamed)
         return int(QDialog::Rejected);
     });
     page().spSkinButtonReEditwy->click();
+}
+
+using storedcells::blob;
+using storedcells::null;
+using storedcells::text;
+
+class StoredWyColumnTest : public ModifywyFormTest, public testing::WithParamInterface<KeptColumn>
+{
+};
+
+// 保存 with the field left alone leaves the column byte for byte as it was, storage class included.
+TEST_P(StoredWyColumnTest, ComesBackByteForByteWhenItsFieldIsLeftAlone)
+{
+    const KeptColumn& c = GetParam();
+    const QString column = QString::fromUtf8(c.column);
+    const qint64 row = addWyCard();
+    storedcells::store(QStringLiteral("wuyecard"), column, row, c.cell);
+    open();
+    withDialog(QStringLiteral("65001"), [&](TModifywyForm& f) {
+        EXPECT_EQ(messages.texts(),
+                  c.named ? QStringList{KeptTexts + u'\n' + QString::fromUtf8(c.named)} : QStringList{});
+        messages.clear();
+        f.spSkinSpeedButton1->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(messages.texts(), QStringList{"修改物业卡信息成功!"});
+    EXPECT_EQ(storedcells::stored(QStringLiteral("wuyecard"), column, row), c.cell);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PropertyCard, StoredWyColumnTest,
+    testing::Values(KeptColumn{"持卡人姓名", text("\xE5\xBC\xA0\xFF"), "持卡人姓名“张\\xFF”"},
+                    KeptColumn{"所属部门", text("\xC0\xAF"), "所属部门“\\xC0\\xAF”"},
+                    KeptColumn{"持卡人电话", text("010\t1234\x7F"), "持卡人电话“010\\t1234\\x7F”"},
+                    KeptColumn{"持卡人电话", blob("010-1234"), nullptr},
+                    KeptColumn{"所属部门", null(), nullptr},
+                    KeptColumn{"备注", text("夜班\r\n白班\r\n"), "备注信息“夜班\\r\\n白班\\r\\n”"},
+                    KeptColumn{"备注", text("夜班\xE2\x80\xA8白班"), "备注信息“夜班\\u2028白班”"},
+                    KeptColumn{"备注", text("\xC2\x85\xC2\xA0"), "备注信息“\\u0085\xC2\xA0”"},
+                    KeptColumn{"备注", text("夜班\xC2\xA0白班"), nullptr},
+                    KeptColumn{"有效期至", text("2030/1/5"), nullptr}));
+
+// What the operator changes is stored as the field holds it: a one-line field's text as one line,
+// the remarks' lines joined by LF; the fields left alone keep their bytes.
+TEST_F(ModifywyFormTest, EditedTextsAreStoredAsTheFieldsHoldThem)
+{
+    const qint64 row = addWyCard();
+    for (const auto& [column, cell] : {std::pair{"持卡人姓名", text("\xE5\xBC\xA0\xFF")},
+                                       {"所属部门", text("\xC0\xAF")},
+                                       {"持卡人电话", text("010\t1234")},
+                                       {"备注", text("夜班\r\n白班")}})
+        storedcells::store(QStringLiteral("wuyecard"), QString::fromUtf8(column), row, cell);
+    open();
+    withDialog(QStringLiteral("65001"), [&](TModifywyForm& f) {
+        EXPECT_EQ(messages.shown().size(), 1);
+        messages.clear();
+        QTest::mouseClick(f.wyName, Qt::LeftButton);
+        put(*f.wyName, {}, By::Committing, QStringLiteral("三"));
+        QTest::mouseClick(f.wyTel, Qt::LeftButton);
+        put(*f.wyTel, {}, By::Typing, QStringLiteral("5"));
+        QTest::mouseClick(f.wybzinfo->viewport(), Qt::LeftButton);
+        QTest::keyClick(f.wybzinfo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(f.wybzinfo, Qt::Key_Return);
+        QTest::keyClicks(f.wybzinfo, QStringLiteral("3"));
+        f.spSkinSpeedButton1->click();
+    });
+    EXPECT_EQ(messages.texts(), QStringList{"修改物业卡信息成功!"});
+    const auto stored = [&](const char* column) {
+        return storedcells::stored(QStringLiteral("wuyecard"), QString::fromUtf8(column), row);
+    };
+    EXPECT_EQ(stored("持卡人姓名"), text("张\xEF\xBF\xBD三"));
+    EXPECT_EQ(stored("持卡人电话"), text("010 12345"));
+    EXPECT_EQ(stored("备注"), text("夜班\n白班\n3"));
+    EXPECT_EQ(stored("所属部门"), text("\xC0\xAF"));
 }
 
 } // namespace

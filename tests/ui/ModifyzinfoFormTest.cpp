@@ -1,13 +1,16 @@
 // Dialog 修改用户信息 in the real main window: loading an owner (old rows included), saving it
 // back column by column, the refusals that leave the row as it was, the elevator buttons and
 // 写卡 against the simulated reader.
+#include "ModifyzinfoForm.h"
 #include "CardCheck.h"
 #include "CardWindowFixture.h"
 #include "ElevatorSlots.h"
+#include "EscapedText.h"
 #include "FloorsetForm.h"
 #include "GroupBoxTick.h"
-#include "ModifyzinfoForm.h"
+#include "InputLimit.h"
 #include "OwnerRows.h"
+#include "StoredCells.h"
 #include "TextInput.h"
 
 #include <QDateEdit>
@@ -26,6 +29,8 @@ namespace {
 using namespace cardwindow;
 using testrows::floorText;
 using namespace textinput;
+using storedcells::KeptColumn;
+using storedcells::KeptTexts;
 
 // Every column of the owner rows, as stored.
 QStringList ownerRows()
@@ -50,13 +55,18 @@ protected:
         testrows::addElevator(QStringLiteral("A"), QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("2"));
         testrows::addElevator(QStringLiteral("B"), QStringLiteral("6"), QStringLiteral("12"), QStringLiteral("3"));
     }
+    void TearDown() override
+    {
+        CardWindowTest::TearDown();
+        EditRowId = -1;
+    }
     TModifyzinfoForm& dialog() { return *static_cast<TModifyzinfoForm*>(ModifyzinfoForm); }
-    // Opens the dialog on the owner of this card number, as a card read back does, and leaves it
-    // open.
-    TModifyzinfoForm& edit(const QString& cardNo)
+    // Opens the dialog on the owner of this card number, as a card read back does (or on row rowId,
+    // as the owner list does), and leaves it open.
+    TModifyzinfoForm& edit(const QString& cardNo, qint64 rowId = -1)
     {
         EditCardNo = cardNo;
-        EditRowId = -1;
+        EditRowId = rowId;
         dialogs.then([](QDialog& d) {
             d.show();
             return int(QDialog::Accepted);
@@ -650,6 +660,155 @@ TEST_F(ModifyzinfoFormTest, EachUnreadableLimitIsNamedUntilItIsSetOrTurnedOff)
         EXPECT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
         EXPECT_EQ(cell(cardNo, QString::fromUtf8(c.column)), QString::fromUtf8(c.afterOff));
     }
+}
+
+// An owner with every limit on, one elevator, and the columns given, as another program may have
+// written them; its row id.
+qint64 addStoredOwner(const QMap<QString, storedcells::Cell>& cells)
+{
+    testrows::addOwner({{"卡号", "258"},
+                        {"限制类型", "11"},
+                        {"有效次数", "300"},
+                        {"有效日期", "2030/01/05"},
+                        {"时段标志", "1"},
+                        {"星期限制", "0000001"},
+                        {"起始时间", "08:30:00"},
+                        {"截止时间", "17:00:00"},
+                        {"备注信息", "备注"},
+                        {"PassNew", "1234"},
+                        {"kzqname1", "A"},
+                        {"kzqno1", "5"},
+                        {"lc1", floorText({0})},
+                        {"顶层楼层1", "10"},
+                        {"地下楼层1", "2"}});
+    const qint64 row = DM4->yuserADO.findFirst({{QStringLiteral("卡号"), QStringLiteral("258")}})->rowId();
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        storedcells::store(QStringLiteral("UserIcinfo"), it.key(), row, it.value());
+    return row;
+}
+
+class StoredOwnerColumnTest : public ModifyzinfoFormTest, public testing::WithParamInterface<KeptColumn>
+{
+};
+
+// 保存 with the field left alone leaves the column byte for byte as it was, storage class
+// included, while the columns the dialog stamps take the time of the save.
+TEST_P(StoredOwnerColumnTest, ComesBackByteForByteWhenItsFieldIsLeftAlone)
+{
+    const KeptColumn& c = GetParam();
+    const QString column = QString::fromUtf8(c.column);
+    const qint64 row = addStoredOwner({{column, c.cell}});
+    open();
+    clock.set(QDateTime(QDate(2025, 3, 8), QTime(9, 0, 1)));
+    TModifyzinfoForm& d = edit(QStringLiteral("258"), row); // a 卡号 that is not UTF-8 names no row
+    EXPECT_EQ(messages.texts(),
+              c.named ? QStringList{KeptTexts + u'\n' + QString::fromUtf8(c.named)} : QStringList{});
+
+    messages.clear();
+    d.NextPageClick();
+    d.spSkinButton1->click();
+    ASSERT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    EXPECT_EQ(storedcells::stored(QStringLiteral("UserIcinfo"), column, row), c.cell);
+    EXPECT_EQ(storedcells::stored(QStringLiteral("UserIcinfo"), QStringLiteral("创建日期"), row),
+              storedcells::text("2025/03/08"));
+    EXPECT_EQ(storedcells::stored(QStringLiteral("UserIcinfo"), QStringLiteral("创建时间"), row),
+              storedcells::text("09:00:01"));
+}
+
+using storedcells::blob;
+using storedcells::null;
+using storedcells::text;
+
+INSTANTIATE_TEST_SUITE_P(
+    Owner, StoredOwnerColumnTest,
+    testing::Values(
+        KeptColumn{"姓名", text("\xE5\xBC\xA0\xFF"), "姓名“张\\xFF”"},
+        KeptColumn{"住址", text("\xC0\xAF"), "地址“\\xC0\\xAF”"},
+        KeptColumn{"卡号", text("258\xFF"), "卡号“258\\xFF”"},
+        KeptColumn{"电话", text("0755\t8888\n"), "电话“0755\\t8888\\n”"},
+        KeptColumn{"电话", blob("13800138000"), nullptr},
+        KeptColumn{"姓名", blob("\xE5\xBC\xA0\xFF"), "姓名“张\\xFF”"}, KeptColumn{"姓名", null(), nullptr},
+        KeptColumn{"有效次数", blob("300"), nullptr}, KeptColumn{"PassNew", blob("1234"), nullptr},
+        KeptColumn{"备注信息", text("第一行\r\n第二行"), "备注信息“第一行\\r\\n第二行”"},
+        KeptColumn{"备注信息", text("行\xE2\x80\xA8行\xE2\x80\xA9"), "备注信息“行\\u2028行\\u2029”"},
+        KeptColumn{"备注信息", text("\x01\xFE"), "备注信息“\\x01\\xFE”"},
+        KeptColumn{"备注信息", text("1\xC2\xA0号"), nullptr}, // a no-break space shows
+        KeptColumn{"有效日期", text("2030/1/5"), nullptr}, KeptColumn{"起始时间", text("8:30:00"), nullptr},
+        KeptColumn{"kzqname1", text("A\xFF"), nullptr}));
+
+// Opened, the dialog names in one box both a limit to set and the texts it cannot show as they
+// are. What the operator then changes is stored as the field holds it (a one-line field's text as
+// one line); what the operator leaves alone stays as stored.
+TEST_F(ModifyzinfoFormTest, EditedTextsAreStoredAsTheFieldsHoldThem)
+{
+    const qint64 row = addStoredOwner({{"姓名", text("\xE5\xBC\xA0\xFF")},
+                                       {"住址", text("\xC0\xAF")},
+                                       {"电话", text("0755\t8888")},
+                                       {"备注信息", text("第一行\r\n第二行")},
+                                       {"有效日期", text("2030-01-05")}});
+    open();
+    TModifyzinfoForm& d = edit(QStringLiteral("258"));
+    EXPECT_EQ(messages.texts(),
+              QStringList{
+                  QStringLiteral("以下存储的内容无法识别，请重新设置：\n有效期至“2030-01-05”\n") + KeptTexts +
+                  QStringLiteral(
+                      "\n姓名“张\\xFF”\n地址“\\xC0\\xAF”\n电话“0755\\t8888”\n备注信息“第一行\\r\\n第二行”")});
+    EXPECT_EQ(messages.shown().size(), 1);
+    activate();
+
+    put(*d.YzName, {}, By::Committing, QStringLiteral("三"));
+    put(*d.YzTel, {}, By::Typing, QStringLiteral("9"));
+    QTest::mouseClick(d.Yzbzinfo->viewport(), Qt::LeftButton);
+    QTest::keyClick(d.Yzbzinfo, Qt::Key_End, Qt::ControlModifier);
+    QInputMethodEvent line;
+    line.setCommitString(QStringLiteral("行"));
+    QApplication::sendEvent(d.Yzbzinfo, &line);
+    clickTick(*d.yxqxz);
+    messages.clear();
+    d.NextPageClick();
+    d.spSkinButton1->click();
+    ASSERT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    const auto stored = [&](const char* column) {
+        return storedcells::stored(QStringLiteral("UserIcinfo"), QString::fromUtf8(column), row);
+    };
+    EXPECT_EQ(stored("姓名"), text("张\xEF\xBF\xBD三"));
+    EXPECT_EQ(stored("电话"), text("0755 88889"));
+    EXPECT_EQ(stored("备注信息"), text("第一行\n第二行行"));
+    EXPECT_EQ(stored("住址"), text("\xC0\xAF"));
+    EXPECT_EQ(stored("有效日期"), null()); // a limit turned off stores no date
+}
+
+// Whatever Qt's undo history brings back into a field, 保存 stores the field's text within its
+// rule: an input method's replacement undone and redone, then a refused paste, then undo and redo
+// leave in the name field a control character that the edit had refused.
+TEST_F(ModifyzinfoFormTest, WhatUndoAndRedoBringBackIsStoredWithinTheFieldsRule)
+{
+    const qint64 row = addStoredOwner({{"姓名", text("张")}});
+    open();
+    TModifyzinfoForm& d = edit(QStringLiteral("258"));
+    activate();
+    QTest::mouseClick(d.YzName, Qt::LeftButton);
+    QTest::keyClick(d.YzName, Qt::Key_End);
+    QInputMethodEvent replaceLast;
+    replaceLast.setCommitString(QStringLiteral("四"), -1, 1);
+    QApplication::sendEvent(d.YzName, &replaceLast);
+    ASSERT_EQ(d.YzName->text(), QStringLiteral("四"));
+    const auto undo = [&] { QTest::keyClick(d.YzName, Qt::Key_Z, Qt::ControlModifier); };
+    const auto redo = [&] { QTest::keyClick(d.YzName, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); };
+    undo();
+    redo();
+    paste(*d.YzName, QStringLiteral("\u0080\u0081"));
+    undo();
+    redo();
+    d.NextPageClick();
+    d.spSkinButton1->click();
+    ASSERT_EQ(messages.texts(), QStringList{"修改用户信息成功!"});
+    const QString name = DM4->yuserADO.findByRowId(row)->value(u"姓名");
+    EXPECT_FALSE(
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        << escapedText(name).toStdString() << ", the field held "
+        << escapedText(d.YzName->text()).toStdString();
+    EXPECT_EQ(name, limitedText(*d.YzName));
 }
 
 } // namespace
