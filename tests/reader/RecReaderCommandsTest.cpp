@@ -1,12 +1,12 @@
 // Record reader commands against the simulated record reader.
 #include "LocalConfig.h"
+#include "ProgramClock.h"
 #include "ReaderCommands.h"
 #include "ReaderTestSupport.h"
 #include "RecReaderCommands.h"
 #include "RecordReaderSim.h"
 
 #include <algorithm>
-#include <thread>
 
 class RecReaderTest : public ReaderTest {
 protected:
@@ -66,18 +66,17 @@ TEST_F(RecReaderTest, StrayBytesDoNotShiftTheBlocksThatFollow)
         int after;
         int delayMs;
     };
-    // Two bytes of noise after the check reply; two bytes right behind block 1's 256, which make
-    // that reply longer than a block: it fails, and the blocks after it are read whole.
-    for (const Case& c : {Case{"after the check", 0xFF, 5}, Case{"behind block 1", 1, 0}}) {
+    // Two bytes of noise after the check reply, in the input queue before block 1 is asked for;
+    // two bytes right behind block 1's 256, which make that reply longer than a block: it fails,
+    // and the blocks after it are read whole.
+    for (const Case& c : {Case{"after the check", 0xFF, PtyDevice::OnRelease}, Case{"behind block 1", 1, 0}}) {
         SCOPED_TRACE(c.name);
         rec->setFaults({.strayAfter = c.after, .strayDelayMs = c.delayMs});
         ASSERT_EQ(OpenCom19200(4), ComOpened);
         EXPECT_TRUE(RecReaderCheck());
-        // Delayed stray bytes reach the input queue before the first block is asked for.
-        if (c.delayMs > 0) {
-            ASSERT_TRUE(eventually([&] { return rec->straysSent() == 1; }));
+        if (c.delayMs == PtyDevice::OnRelease) {
+            ASSERT_TRUE(rec->releaseHeld());
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         for (int n = 1; n <= 3; ++n) {
             RecordBlockData buf{};
             const bool longReply = c.after == n;
@@ -118,13 +117,13 @@ TEST_F(RecReaderTest, NoiseBeforeEveryReplyFailsEveryBlock)
 // The next request reports the bytes it found waiting: after a block reply, they were its tail.
 TEST_F(RecReaderTest, TheNextRequestReportsBytesFoundWaiting)
 {
-    rec->setFaults({.strayAfter = 1, .strayDelayMs = 20});
+    rec->setFaults({.strayAfter = 1, .strayDelayMs = PtyDevice::OnRelease});
     ASSERT_EQ(OpenCom19200(4), ComOpened);
     EXPECT_EQ(RecReaderRequestBlock(1), 0);
     RecordBlockData buf{};
-    // The line stayed quiet right after the 256 bytes.
+    // The line stayed quiet right after the 256 bytes; the stray bytes come after that.
     EXPECT_EQ(RecReaderBlockReply(buf, 1, RecFraming::Headers).kind, RecReplyKind::Block);
-    ASSERT_TRUE(eventually([&] { return ComTrailingInput(1) == 2; })); // the stray bytes are in
+    ASSERT_TRUE(rec->releaseHeld());
     EXPECT_EQ(RecReaderRequestBlock(2), 2);
     // Discarded: block 2 is read whole.
     EXPECT_EQ(RecReaderBlockReply(buf, 2, RecFraming::Headers).kind, RecReplyKind::Block);
@@ -140,6 +139,7 @@ TEST_F(RecReaderTest, ReplyIsJudgedByItsHeaderWhereTheDeviceFramesIt)
 {
     ScriptedDevice dev;
     mapPort(7, dev.path());
+    const ProgramClock clock(dev);
     fastPolls();
     RecordBlockData data;
     for (int i = 0; i < 250; ++i)
@@ -209,7 +209,9 @@ TEST_F(RecReaderTest, ReplyIsJudgedByItsHeaderWhereTheDeviceFramesIt)
 // which blocks it hands on, and when, for each way a reply can go wrong. Block n holds the bytes
 // n, n + 1, ... so a shifted block is told from a whole one. A device that frames its block
 // replies has each block judged by its header and verified by the next one's; one that does not
-// is read by the timing rules, whose checkpoints decide on whole spans.
+// is read by the timing rules, whose checkpoints decide on whole spans. The device runs on the
+// program's clock: a tail "5 ms late" comes in the first of the program's waits that lasts 5 ms
+// (a quiet wait, the wait for the next reply), whatever the machine's load.
 class BlockStreamTest : public RecReaderTest, public testing::WithParamInterface<RecordReaderSim::Framing> {
 };
 
@@ -218,42 +220,39 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
     fastPolls();
     constexpr int Last = 8;
     constexpr int End = Last + 1; // verified by the last look at the line, after the last block
-    std::array<RecordBlockData, Last + 1> data{};
-    for (int n = 1; n <= Last; ++n)
-        for (int i = 0; i < 250; ++i)
-            data[n][i] = std::uint8_t(n + i);
     constexpr int Every = RecordReaderSim::EveryReply;
+    constexpr int Held = PtyDevice::OnRelease;
+    using Framing = RecordReaderSim::Framing;
     struct Outcome {
         std::vector<int> verified;   // in the order handed on
         std::vector<int> verifiedAt; // the block after whose take each was handed on
         int unverified;
-        // Where only the scheduling decides when the timing rules see a late tail (at once, when
-        // the next block is asked for, or at the checkpoint), the split is not asserted: the
-        // faulty block is never handed on, and verified are those handed on in any case.
-        int faulty = 0;
     };
     const struct {
         const char* name;
         RecordReaderSim::Faults faults;
-        Outcome headers; // the device frames its block replies
-        Outcome timing;  // it does not, or not even its check reply
-        int stopAfter = 0;                // finish() after this block
+        Outcome headers;                   // the device frames its block replies
+        Outcome timing;                    // it does not, or not even its check reply
+        int stopAfter = 0;                 // finish() after this block
         bool releaseWhileEmptying = false; // held bytes come while the input is emptied
     } cases[] = {
         {"clean", {}, {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, End}, 0},
          {{1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, End, End, End, End}, 0}},
+        // Each tail comes while its read still waits for it.
         {"every tail 20 ms late", {.lateTail = Every, .lateTailMs = 20},
          {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, End}, 0},
          {{1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, End, End, End, End}, 0}},
-        // The shifted replies show the header slid in: the device frames its block replies, and
-        // only the reply behind the noise fails. The timing rules see the shift at the checkpoint.
+        // Behind the noise the read is full without its tail, which comes in the wait made at once
+        // for the two bytes that a reply whose header stands two bytes in owes: the device frames
+        // its block replies, and only the reply behind the noise fails. By the timing rules each
+        // tail comes in front of the next reply, until the checkpoint's wait takes one.
         {"noise before 1, every tail late",
          {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 1, .lateTail = Every, .lateTailMs = 5},
-         {{2, 3, 4, 5, 6, 7, 8}, {3, 4, 5, 6, 7, 8, End}, 0}, {{5, 6, 7, 8}, {}, 0, 1}},
+         {{2, 3, 4, 5, 6, 7, 8}, {3, 4, 5, 6, 7, 8, End}, 0}, {{5, 6, 7, 8}, {End, End, End, End}, 4}},
         // The block before the noise was not yet verified by the next header: it fails too.
         {"noise before 2, every tail late",
          {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = Every, .lateTailMs = 5},
-         {{3, 4, 5, 6, 7, 8}, {4, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {}, 0, 2}},
+         {{3, 4, 5, 6, 7, 8}, {4, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {End, End, End, End}, 4}},
         // A reply nobody sends proves the line quiet: what was held is handed on at once.
         {"no reply to 3", {.silentBlock = 3}, {{1, 2, 4, 5, 6, 7, 8}, {2, 3, 5, 6, 7, 8, End}, 0},
          {{1, 2, 4, 5, 6, 7, 8}, {3, 3, 4, End, End, End, End}, 0}},
@@ -263,6 +262,11 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         // A cut reply may begin with an earlier reply's tail: the blocks held before it fail.
         {"reply to 3 cut", {.shortBlock = 3, .shortLength = 200}, {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1},
          {{4, 5, 6, 7, 8}, {4, End, End, End, End}, 2}},
+        // So does a reply that lost a byte on the line, its tail late or not.
+        {"one byte dropped inside 3", {.dropInBlock = 3}, {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1},
+         {{4, 5, 6, 7, 8}, {4, End, End, End, End}, 2}},
+        {"one byte dropped inside 3, every tail late", {.dropInBlock = 3, .lateTail = Every, .lateTailMs = 5},
+         {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1}, {{4, 5, 6, 7, 8}, {4, End, End, End, End}, 2}},
         // A status frame behind the late tail of a shifted reply is six bytes no more.
         {"noise before 2, every tail late, status reply to 3",
          {.failingBlocks = {3},
@@ -286,7 +290,7 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         // The tail of the shifted reply comes while the input is emptied before the next request:
         // it is counted, so the shift cannot end unseen.
         {"noise before 3, its tail while the input is emptied",
-         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 3, .lateTail = 3, .lateTailMs = RecordReaderSim::OnRelease},
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 3, .lateTail = 3, .lateTailMs = Held},
          {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {End, End, End, End}, 4}, 0, true},
         {"stop after 2", {}, {{1, 2}, {2, 2}, 0}, {{1, 2}, {End, End}, 0}, 2},
         {"stop after 2, noise before 2, every tail 40 ms late",
@@ -298,23 +302,24 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         // stays unplugged.)
         {"unplugged at 3", {.hangUpAt = 3}, {{1}, {2}, 1}, {{}, {}, 2}},
     };
-    const RecordReaderSim::Framing framing = GetParam();
-    const bool headers = framing == RecordReaderSim::Framing::Every;
+    const Framing framing = GetParam();
+    const bool headers = framing == Framing::Every;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A device of its own: nothing the case before still had on its way reaches this one.
         RecordReaderSim device;
         mapPort(4, device.path());
-        for (int n = 1; n <= Last; ++n)
+        std::array<RecordBlockData, Last + 1> data{};
+        for (int n = 1; n <= Last; ++n) {
+            for (int i = 0; i < 250; ++i)
+                data[n][i] = std::uint8_t(n + i);
             device.setBlock(n, data[n]);
+        }
         RecordReaderSim::Faults faults = c.faults;
         faults.framing = framing;
         device.setFaults(faults);
-        const InputEmptyingHook previous = SetInputEmptyingHook([&] {
-            if (c.releaseWhileEmptying && device.heldBytes() > 0) {
-                EXPECT_TRUE(device.releaseHeld());
-            }
-        });
+        ProgramClock clock(device);
+        clock.releaseWhileEmptying(c.releaseWhileEmptying);
         ASSERT_EQ(OpenCom19200(4), ComOpened);
         RecReaderBlockStream stream(Last, RecReaderCheck(), 4);
         stream.begin();
@@ -337,22 +342,14 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         stream.conclude(ComDiscardInput());
         collect(End);
         const Outcome& expected = headers ? c.headers : c.timing;
-        if (expected.faulty == 0) {
-            EXPECT_EQ(verified, expected.verified);
-            EXPECT_EQ(verifiedAt, expected.verifiedAt);
-            EXPECT_EQ(stream.unverified(), expected.unverified);
-        } else {
-            EXPECT_TRUE(std::is_sorted(verified.begin(), verified.end()));
-            EXPECT_TRUE(std::includes(verified.begin(), verified.end(), expected.verified.begin(), expected.verified.end()));
-            EXPECT_EQ(std::count(verified.begin(), verified.end(), expected.faulty), 0);
-            EXPECT_GT(stream.unverified(), 0);
-        }
+        EXPECT_EQ(verified, expected.verified);
+        EXPECT_EQ(verifiedAt, expected.verifiedAt);
+        EXPECT_EQ(stream.unverified(), expected.unverified);
         // Shifted replies never teach the reading that the device has no headers.
-        EXPECT_EQ(stream.framing(), headers                                          ? RecFraming::Headers
-                                    : framing == RecordReaderSim::Framing::CheckOnly ? RecFraming::Unproven
-                                                                                      : RecFraming::None);
+        EXPECT_EQ(stream.framing(), headers                        ? RecFraming::Headers
+                                    : framing == Framing::CheckOnly ? RecFraming::Unproven
+                                                                    : RecFraming::None);
         CloseCom();
-        SetInputEmptyingHook(previous);
     }
 }
 

@@ -1,6 +1,7 @@
 // The serial unit: opening through the port map, exclusivity, the reply wait and the frame log.
 #include "LocalConfig.h"
 #include "PortMap.h"
+#include "ProgramClock.h"
 #include "ReaderCommands.h"
 #include "ReaderTestSupport.h"
 #include "RecReaderCommands.h"
@@ -227,11 +228,8 @@ TEST_F(SerialUnitTest, BytesArrivingWhileTheInputIsEmptiedAreCounted)
         {"before a frame sent only on a quiet line", [&] { return ComSendIfQuiet(beep.data(), int(beep.size())); }, 0},
         {"with no frame after", [] { return ComDiscardInput(); }, 0},
     };
-    const InputEmptyingHook previous = SetInputEmptyingHook([&] {
-        if (rec.heldBytes() > 0) {
-            EXPECT_TRUE(rec.releaseHeld());
-        }
-    });
+    ProgramClock clock(rec);
+    clock.releaseWhileEmptying(true);
     ASSERT_EQ(OpenCom19200(4), ComOpened);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,27 +241,28 @@ TEST_F(SerialUnitTest, BytesArrivingWhileTheInputIsEmptiedAreCounted)
         EXPECT_EQ(c.empty(), 2);
         EXPECT_EQ(rec.heldBytes(), 0);
         EXPECT_EQ(ComDiscardInput(), 0);
-        // A beep on the quiet line goes out; the device takes the frames in the order they came,
-        // so once it has this one, it has had any before it.
+        // A beep on the quiet line goes out.
         EXPECT_EQ(ComSendIfQuiet(beep.data(), int(beep.size())), 0);
-        EXPECT_TRUE(eventually([&] { return rec.beeps() == beeps + c.beeps + 1; }));
+        ASSERT_TRUE(clock.awaitDevice());
         EXPECT_EQ(rec.beeps(), beeps + c.beeps + 1);
     }
     CloseCom();
-    SetInputEmptyingHook(previous);
 }
 
 // The bytes a slid reply still owes the line are waited for, however late they come, before the
-// line is taken to be quiet.
+// line is taken to be quiet: a tail 150 ms late misses a quiet wait of 30 ms, but not the wait for
+// the two bytes it owes.
 TEST_F(SerialUnitTest, SettlingWaitsForOwedBytes)
 {
     RecordReaderSim rec;
     mapPort(4, rec.path());
     rec.setFaults({.lateTail = 1, .lateTailMs = 150});
+    const ProgramClock clock(rec);
     ASSERT_EQ(OpenCom19200(4), ComOpened);
     const auto request = RecReaderFrame(1);
     ComSend(request.data(), int(request.size()));
     ASSERT_EQ(ComAwaitReply(254, 46, 254), 254);
+    EXPECT_EQ(ComSettle(30, 500), 0);
     EXPECT_EQ(ComSettle(30, 500, 2), 2);
     EXPECT_EQ(ComDiscardInput(), 0);
 }
