@@ -243,13 +243,15 @@ TEST_F(ReadUseRecordsTest, ReaderFallingSilentMidwayEndsIncomplete)
 
 TEST_F(ReadUseRecordsTest, HangUpFailsTheRemainingBlocksAtOnce)
 {
-    // With the default wait a silent block costs about 0.74 s; 141 of them would take 100 s.
+    // The polls are spaced a second apart: a request that waited out its reply time would take
+    // 46 s, the 141 after the hang-up almost two hours. No load makes the reading take a minute.
+    LocalConfig::setValue(QStringLiteral("reader/pollMs"), 1000);
     for (int b = 1; b <= 240; ++b)
         rec.setBlock(b, blockOf({recordOf(b)}));
     rec.setFaults({.hangUpAt = 100});
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(read(), UsageReadIncomplete);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(60));
     // The block not yet verified when the line went (99: each block of a device that frames its
     // block replies is verified by the next one's header) is not listed: a lost line cannot show
     // whether more of its reply was on its way.
