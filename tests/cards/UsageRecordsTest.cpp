@@ -643,6 +643,90 @@ TEST_P(LastLookTest, BytesBeforeTheBeepFailTheLastSpan)
 INSTANTIATE_TEST_SUITE_P(UsageRecords, LastLookTest, testing::Values(Framing::Every, Framing::CheckOnly, Framing::None),
                          framingName);
 
+// A device's record memory can hold any bytes (erased or corrupted memory is not made of valid
+// records), FE n 00 among them: the way block n's reply begins where the device frames its block
+// replies. Inside a block they are records like any other, on every kind of device: where the
+// check reply is framed, the wait for the bytes a reply slid that far in would owe finds the line
+// quiet, and the reading goes on as it was (the first case: record 19 of block 50 holding
+// .. .. FE 32 00, reply bytes 98 to 102). Behind noise they do not pass for the noise's shift
+// either: two bytes come, not the hundred such a header would owe, and the reading loses what the
+// noise costs by the rule in force, and no more. Nor do they when a shift puts them in place: the
+// last record of block 49 holding block 50's header comes in front of block 50's reply behind six
+// noise bytes before 49, every reply's last six bytes late.
+class HeaderInRecordsTest : public WholeBlocksTest, public testing::WithParamInterface<Framing> {
+};
+
+TEST_P(HeaderInRecordsTest, AreRecords)
+{
+    const struct {
+        const char* name;
+        int block;
+        int at; // reply byte where FE, number, 00 stand
+        RecordReaderSim::Faults faults{};
+        std::vector<int> framedLost{}, checkFramedLost{}, unframedLost{};
+        int number = 0; // the header's block number, when not block's
+    } cases[] = {
+        {"in block 50 at reply byte 100", 50, 100},
+        {"in block 1", 1, 100},
+        {"in block 50 at reply byte 6", 50, 6},
+        {"in block 60, a checkpoint's", 60, 100},
+        {"in block 240", 240, 100},
+        {"in block 50, noise before it, every tail late",
+         50,
+         100,
+         {.noiseBefore = Noise, .noiseOnly = 50, .lateTail = EveryTail, .lateTailMs = 5},
+         {49, 50},
+         span(31, 50),
+         span(31, 60)},
+        {"block 50's in the last record of block 49, noise before 49, every tail late",
+         49,
+         250,
+         {.noiseBefore = SixNoiseBytes, .noiseOnly = 49, .lateTail = EveryTail, .lateTailMs = 5, .lateTailBytes = 6},
+         {48, 49},
+         span(31, 60),
+         span(31, 60),
+         50},
+    };
+    const Framing framing = GetParam();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows.clear();
+        view.memo.clear();
+        const Block whole = rec.block(c.block);
+        Block holding = whole;
+        const int number = c.number != 0 ? c.number : c.block;
+        std::copy_n(std::array<std::uint8_t, 3>{0xFE, std::uint8_t(number), 0x00}.begin(), 3,
+                    holding.begin() + (c.at - 3));
+        rec.setBlock(c.block, holding);
+        RecordReaderSim::Faults faults = c.faults;
+        faults.framing = framing;
+        rec.setFaults(faults);
+        const int beeps = rec.beeps();
+        const std::vector<int>& lost = framing == Framing::Every       ? c.framedLost
+                                       : framing == Framing::CheckOnly ? c.checkFramedLost
+                                                                       : c.unframedLost;
+        std::vector<QStringList> expected;
+        for (int b = 1; b <= 240; ++b)
+            if (!contains(lost, b))
+                for (int r = 0; r < 50; ++r) {
+                    const UsageRecord record = DecodeUsageRecord(rec.block(b).data() + 5 * r);
+                    if (record.cardNo < UsageRecordListLimit)
+                        expected.push_back(UsageRecordRow(record, {}));
+                }
+        EXPECT_EQ(read(), lost.empty() ? UsageReadComplete : UsageReadIncomplete);
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(view.memo.back(),
+                  lost.empty() ? QStringLiteral("使用记录读取完毕！") : QStringLiteral("使用记录读取不完全！"));
+        EXPECT_EQ(view.memo.size(), 242);
+        ASSERT_TRUE(clock->awaitDevice());
+        EXPECT_EQ(rec.beeps(), beeps + (lost.empty() ? 1 : 0));
+        rec.setBlock(c.block, whole);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UsageRecords, HeaderInRecordsTest,
+                         testing::Values(Framing::Every, Framing::CheckOnly, Framing::None), framingName);
+
 // Every tail later than a checkpoint's quiet wait, behind noise before block 100. The timing rules
 // miss the shift at every checkpoint (those spans are listed as read) up to the end, where the
 // last checkpoint's longer wait takes the leftover tail: the reading is not reported complete, and

@@ -7,6 +7,7 @@
 #include "RecordReaderSim.h"
 
 #include <algorithm>
+#include <optional>
 
 class RecReaderTest : public ReaderTest {
 protected:
@@ -134,7 +135,8 @@ TEST_F(RecReaderTest, TheNextRequestReportsBytesFoundWaiting)
 // What one block request got, judged from the bytes alone, for each thing the line can bring and
 // each state of knowledge about the device's framing. A framed device's block reply begins FE,
 // n, 00 and its status frame FE, n: anything else is not its reply to this request. Without that
-// knowledge a reply of a block's length is taken for the timing rules to judge.
+// knowledge a reply of a block's length is taken for the timing rules to judge, with where its
+// header stands: a header further in may be the records' own bytes.
 TEST_F(RecReaderTest, ReplyIsJudgedByItsHeaderWhereTheDeviceFramesIt)
 {
     ScriptedDevice dev;
@@ -155,6 +157,13 @@ TEST_F(RecReaderTest, ReplyIsJudgedByItsHeaderWhereTheDeviceFramesIt)
     const Bytes own = blockReply(0xFE, 1);
     Bytes slid{0x5A, 0xA5}; // the reply behind two bytes of noise, its last two still to come
     slid.insert(slid.end(), own.begin(), own.end() - 2);
+    // Records holding FE 01 00 at reply byte 100, in a reply with its header and in one without.
+    const auto recordsHoldingTheHeader = [](Bytes reply) {
+        std::copy_n(bytesOf("FE0100").begin(), 3, reply.begin() + 100);
+        return reply;
+    };
+    const Bytes ownInRecords = recordsHoldingTheHeader(own);
+    const Bytes inRecords = recordsHoldingTheHeader(blockReply(0xA0, 1));
     using K = RecReplyKind;
     constexpr RecFraming None = RecFraming::None, Unproven = RecFraming::Unproven, Headers = RecFraming::Headers;
     const struct {
@@ -173,7 +182,9 @@ TEST_F(RecReaderTest, ReplyIsJudgedByItsHeaderWhereTheDeviceFramesIt)
         {"no header, unframed check", blockReply(0xA0, 1), None, K::Block, 0},
         {"another block's header", blockReply(0xFE, 2), Headers, K::Foreign, RecReaderForeignReply},
         {"slid two bytes in", slid, Headers, K::Foreign, RecReaderForeignReply, 2},
-        {"slid two bytes in, no block header seen yet", slid, Unproven, K::Foreign, RecReaderForeignReply, 2},
+        {"slid two bytes in, no block header seen yet", slid, Unproven, K::Block, 0, 2},
+        {"a header in the records, no block header seen yet", inRecords, Unproven, K::Block, 0, 100},
+        {"own header, the records holding it too", ownInRecords, Headers, K::Block, 0, 0},
         {"slid two bytes in, unframed check", slid, None, K::Block, 0},
         {"status frame", bytesOf("FE01050000FD"), Headers, K::Status, 5},
         {"status frame of another block", bytesOf("FE02050000FD"), Headers, K::Short, ReaderShortReply},
@@ -235,6 +246,9 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         Outcome timing;                    // it does not, or not even its check reply
         int stopAfter = 0;                 // finish() after this block
         bool releaseWhileEmptying = false; // held bytes come while the input is emptied
+        int headerInRecords = 0;           // this block's records hold FE n 00 at reply byte 100
+        // Where the device frames only its check reply, when that differs from timing.
+        std::optional<Outcome> checkOnly{};
     } cases[] = {
         {"clean", {}, {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, End}, 0},
          {{1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, End, End, End, End}, 0}},
@@ -292,6 +306,18 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         {"noise before 3, its tail while the input is emptied",
          {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 3, .lateTail = 3, .lateTailMs = Held},
          {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {End, End, End, End}, 4}, 0, true},
+        // Records that hold their block's header are records: where the check reply is framed,
+        // the wait for the bytes such a header would owe finds the line quiet and verifies the
+        // span there.
+        {"block 3 holding its header", {}, {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, End}, 0},
+         {{1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, End, End, End, End}, 0}, 0, false, 3,
+         Outcome{{1, 2, 3, 4, 5, 6, 7, 8}, {3, 3, 3, 4, End, End, End, End}, 0}},
+        // Behind noise the bytes that come are the noise's two, not the hundred such a header would
+        // owe: the span fails as by the timing rules, and the reading keeps them.
+        {"block 3 holding its header, noise before 3, every tail late",
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 3, .lateTail = Every, .lateTailMs = 5},
+         {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {End, End, End, End}, 4}, 0, false, 3,
+         Outcome{{4, 5, 6, 7, 8}, {4, End, End, End, End}, 3}},
         {"stop after 2", {}, {{1, 2}, {2, 2}, 0}, {{1, 2}, {End, End}, 0}, 2},
         {"stop after 2, noise before 2, every tail 40 ms late",
          {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = Every, .lateTailMs = 40}, {{}, {}, 1},
@@ -313,6 +339,8 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         for (int n = 1; n <= Last; ++n) {
             for (int i = 0; i < 250; ++i)
                 data[n][i] = std::uint8_t(n + i);
+            if (n == c.headerInRecords)
+                std::copy_n(std::array<std::uint8_t, 3>{0xFE, std::uint8_t(n), 0x00}.begin(), 3, data[n].begin() + 97);
             device.setBlock(n, data[n]);
         }
         RecordReaderSim::Faults faults = c.faults;
@@ -341,11 +369,14 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         }
         stream.conclude(ComDiscardInput());
         collect(End);
-        const Outcome& expected = headers ? c.headers : c.timing;
+        const Outcome& expected = headers                                                ? c.headers
+                                  : framing == Framing::CheckOnly && c.checkOnly.has_value() ? *c.checkOnly
+                                                                                             : c.timing;
         EXPECT_EQ(verified, expected.verified);
         EXPECT_EQ(verifiedAt, expected.verifiedAt);
         EXPECT_EQ(stream.unverified(), expected.unverified);
-        // Shifted replies never teach the reading that the device has no headers.
+        // Neither shifted replies nor records holding a header change what the reading knows of
+        // the device's framing.
         EXPECT_EQ(stream.framing(), headers                        ? RecFraming::Headers
                                     : framing == Framing::CheckOnly ? RecFraming::Unproven
                                                                     : RecFraming::None);
