@@ -204,8 +204,8 @@ bool RecReaderBlockStream::checkpoint(bool last)
     m_owed = 0;
     // Exactly the bytes the slide owed came: the header was the device's, behind as many bytes of
     // something else, so its block replies are framed and this one was not its reply to the
-    // request. Any other count is trouble for the timing rules; none makes the wait a verified
-    // point like any other.
+    // request. Any other count of bytes is trouble for the timing rules, as in any checkpoint;
+    // none at all makes the wait a verified point, the header being the records' own bytes.
     const bool slid = m_slide.block != 0 && settled == m_slide.bytes;
     if (slid) {
         if (!m_held.empty() && m_held.back().number == m_slide.block)
