@@ -715,6 +715,7 @@ TEST_P(HeaderInRecordsTest, AreRecords)
                 }
         EXPECT_EQ(read(), lost.empty() ? UsageReadComplete : UsageReadIncomplete);
         EXPECT_EQ(rows, expected);
+        EXPECT_EQ(rows.size(), 50 * (240 - lost.size())); // every record here is listed
         EXPECT_EQ(view.memo.back(),
                   lost.empty() ? QStringLiteral("使用记录读取完毕！") : QStringLiteral("使用记录读取不完全！"));
         EXPECT_EQ(view.memo.size(), 242);
