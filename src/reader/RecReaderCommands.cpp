@@ -58,9 +58,10 @@ RecBlockReply RecReaderBlockReply(RecordBlockData& block, int n, RecFraming fram
     const std::uint8_t number = std::uint8_t(n & 0xFF);
     if (count == 256) {
         const int at = framing == RecFraming::None ? -1 : headerAt(ComRxBuf, number);
-        // Under Headers only the header in place makes the reply the device's; under Unproven a
-        // header slid a few bytes in shows a framed reply behind something else.
-        if ((framing == RecFraming::Headers && at != 0) || (framing == RecFraming::Unproven && at > 0))
+        // Under Headers only the header in place makes the reply the device's. Under Unproven a
+        // header further in may be a framed reply behind something else, or the records' own
+        // bytes: only the line can tell (RecReaderBlockStream), so the reply is taken.
+        if (framing == RecFraming::Headers && at != 0)
             return {RecReplyKind::Foreign, RecReaderForeignReply, end, at};
         std::copy_n(ComRxBuf + 3, 250, block.begin());
         return {RecReplyKind::Block, 0, end, at};
@@ -97,14 +98,15 @@ RecBlockReply RecReaderBlockStream::take()
         throw std::logic_error("RecReaderBlockStream: no block was asked for");
     Block block{m_asked, {}};
     m_asked = 0;
-    const RecBlockReply reply = RecReaderBlockReply(block.data, block.number, m_framing);
+    RecBlockReply reply = RecReaderBlockReply(block.data, block.number, m_framing);
     learn(reply);
     judge(reply, block, true);
     const int n = block.number;
     const bool last = n == m_last;
     const bool timing = m_framing != RecFraming::Headers;
-    if (m_trouble || (!m_held.empty() && (last || (timing && n % m_every == 0))))
-        checkpoint(last);
+    if (m_trouble || m_slide.block != 0 || (!m_held.empty() && (last || (timing && n % m_every == 0))))
+        if (checkpoint(last))
+            reply = {RecReplyKind::Foreign, RecReaderForeignReply, reply.end, reply.headerAt};
     if (!last) {
         m_asked = n + 1;
         if (RecReaderRequestBlock(m_asked) > 0)
@@ -143,13 +145,12 @@ std::vector<RecReaderBlockStream::Block> RecReaderBlockStream::takeVerified()
 
 void RecReaderBlockStream::learn(const RecBlockReply& reply)
 {
-    if (m_framing != RecFraming::Unproven || reply.headerAt < 0)
-        return;
-    // This block's header, in place or slid: the device frames its block replies. What the
-    // timing rules hold came without one, so none of it was the device's reply.
-    m_framing = RecFraming::Headers;
-    if (!m_held.empty())
-        m_trouble = true;
+    // This block's header in place, in a read that no held reply came before: nothing of an
+    // earlier reply (whose records could hold those bytes) can stand in front of it, so the
+    // device frames its block replies. A header further in is weighed by the line (m_slide).
+    if (m_framing == RecFraming::Unproven && reply.kind == RecReplyKind::Block && reply.headerAt == 0
+        && m_held.empty())
+        m_framing = RecFraming::Headers;
 }
 
 void RecReaderBlockStream::judge(const RecBlockReply& reply, const Block& block, bool hold)
@@ -177,6 +178,13 @@ void RecReaderBlockStream::judge(const RecBlockReply& reply, const Block& block,
             close(true);
         if (taken)
             m_held.push_back(block);
+        // A header k bytes in: a framed reply behind k bytes of something else still owes the
+        // line its last k bytes; records that merely hold those bytes owe nothing. The wait
+        // made at once for them tells which.
+        if (m_framing == RecFraming::Unproven && reply.headerAt > 0) {
+            m_slide = {block.number, reply.headerAt};
+            m_owed = std::max(m_owed, reply.headerAt);
+        }
         break;
     case RecReplyKind::Foreign:
         // Slid k bytes in: its last k bytes are still to come, however late.
@@ -190,15 +198,27 @@ void RecReaderBlockStream::judge(const RecBlockReply& reply, const Block& block,
     }
 }
 
-void RecReaderBlockStream::checkpoint(bool last)
+bool RecReaderBlockStream::checkpoint(bool last)
 {
     const int settled = ComSettle(last ? RecReaderLastTailMs : RecReaderTailMs, RecReaderSettleLimitMs, m_owed);
     m_owed = 0;
+    // Exactly the bytes the slide owed came: the header was the device's, behind as many bytes of
+    // something else, so its block replies are framed and this one was not its reply to the
+    // request. Any other count of bytes is trouble for the timing rules, as in any checkpoint;
+    // none at all makes the wait a verified point, the header being the records' own bytes.
+    const bool slid = m_slide.block != 0 && settled == m_slide.bytes;
+    if (slid) {
+        if (!m_held.empty() && m_held.back().number == m_slide.block)
+            m_held.pop_back();
+        m_framing = RecFraming::Headers;
+    }
+    m_slide = {};
     // The blocks held at the last checkpoint wait for the caller's last look at the line.
     if (last)
         m_trouble = m_trouble || settled != 0;
     else
         close(settled == 0);
+    return slid;
 }
 
 void RecReaderBlockStream::close(bool quiet)

@@ -22,10 +22,11 @@ enum class RecFraming {
     // The check reply was not framed: block replies are judged by their length and by the line's
     // timing alone.
     None,
-    // The check reply was framed, and no block reply has yet shown this block's header: a reply
-    // without one is judged as under None. The first reply that shows the header, in place or
-    // slid a few bytes in, proves the device frames its block replies (Headers); replies that
-    // never show one are those of a device that frames only its check reply.
+    // The check reply was framed, and no block reply has yet proved that the block replies are
+    // framed too: replies are judged as under None. Proof is what the records cannot produce by
+    // chance (RecReaderBlockStream): the header in place in a read that nothing held came before,
+    // or the header slid k bytes in followed by the k bytes such a slide still owes. A device
+    // that frames only its check reply stays here for the whole reading.
     Unproven,
     // Block replies begin FE, n mod 256, 00, and a status frame begins FE, n: a reply that does
     // not is not the device's reply to this request.
@@ -38,8 +39,9 @@ enum class RecReplyKind {
              // header in place. Bytes 3-252 are the block's.
     Status,  // the device's status frame: exactly RecReaderStatusReplyBytes bytes with a non-zero
              // status at byte 2, ended by a silence; under Headers, beginning FE, n.
-    Foreign, // 256 bytes that are not the device's reply to this request: its header is not in
-             // place (under Headers), or shows slid a few bytes in (under Unproven).
+    Foreign, // 256 bytes that are not the device's reply to this request: under Headers, its
+             // header is not in place; under Unproven, its header slid k bytes in and the k bytes
+             // such a slide owes then came (only the block stream knows that).
     Short,   // any other reply that brought bytes: cut off, odd, or zero bytes only
     Long,    // bytes still coming after a block's 256: something came before the reply
     Nothing, // not one byte in the whole wait
@@ -53,8 +55,9 @@ struct RecBlockReply {
     // How the read ended on the line; Lost whatever the bytes were when the line went.
     ComReadEnd end = ComReadEnd::Nothing;
     // For 256 bytes under Unproven or Headers: where this block's header (FE, n mod 256, 00) was
-    // found. 0: in place; k > 0: the reply slid k bytes in, so its last k bytes are still on
-    // their way; -1: nowhere (or not looked for, under None).
+    // first found. 0: in place; k > 0: k bytes in, which under Headers means the reply slid k
+    // bytes in and its last k bytes are still on their way, and under Unproven may mean that or
+    // be the records' own bytes; -1: nowhere (or not looked for, under None).
     int headerAt = -1;
 };
 
@@ -74,7 +77,7 @@ int RecReaderReadBlock(RecordBlockData& block, int n, RecFraming framing);
 // reply, they were the reply's tail, so that block was longer than 256 bytes. The reply waits
 // for the 256 bytes of block n, reads them and judges them: a reply of exactly 256 bytes is
 // taken only when the line stays quiet for RecReaderQuietMs after it (bytes there make it Long),
-// and, as framing says, only with its header. Only a Block fills block.
+// and, under Headers, only with its header in place. Only a Block fills block.
 int RecReaderRequestBlock(int n);
 RecBlockReply RecReaderBlockReply(RecordBlockData& block, int n, RecFraming framing);
 
@@ -98,7 +101,7 @@ inline constexpr int RecReaderStatusReplyBytes = 6;
 // block read since the one before.
 inline constexpr int RecReaderCheckpointBlocks = 30;
 // A line that does not fall quiet within this time at a checkpoint is given up on there; bytes a
-// slid reply still owes are waited for up to this long.
+// slid reply still owes, or may owe, are waited for up to this long.
 inline constexpr int RecReaderSettleLimitMs = 500;
 
 // Reads blocks 1 to last in order, asking for the next block as soon as a reply is in, and hands
@@ -115,7 +118,12 @@ inline constexpr int RecReaderSettleLimitMs = 500;
 // - a block reply that begins with its own header, once the device is known to frame its block
 //   replies (RecFraming::Headers): anything of an earlier reply would have come in front of it.
 //   Such a device's blocks are judged one by one: a reply without its header in place is not
-//   the device's and fails, and the block before it, still held, fails with it;
+//   the device's and fails, and the block before it, still held, fails with it. That the device
+//   frames its block replies is learnt only from what records cannot hold by chance: a reply
+//   that begins with its header when nothing held came before it, or one whose header stands k
+//   bytes in and after which exactly the k bytes such a slide owes arrive in the wait made at
+//   once for them (which also verifies the held blocks when nothing comes). A header that stands
+//   further in with nothing after it is the records' own bytes;
 // - a checkpoint: before the next request the line stays quiet for RecReaderTailMs. Made after
 //   any sign of trouble, so that the blocks after it start on a quiet line, and, while replies
 //   are judged by the timing rules, every checkpointEvery blocks. After the last block and when
@@ -165,7 +173,8 @@ public:
 private:
     void learn(const RecBlockReply& reply);
     void judge(const RecBlockReply& reply, const Block& block, bool hold);
-    void checkpoint(bool last);
+    // Returns whether the wait proved a slid reply (see m_slide).
+    bool checkpoint(bool last);
     void close(bool quiet);
 
     int m_last;
@@ -173,7 +182,13 @@ private:
     RecFraming m_framing;
     int m_asked = 0; // the block whose request is out; 0: none
     bool m_trouble = false;
-    int m_owed = 0;  // bytes a slid reply still owes the line
+    int m_owed = 0;  // bytes a slid reply still owes the line, or may owe
+    // Under Unproven, a reply taken whose header stands k bytes in: the block and k. It slid only
+    // if exactly k bytes come in the wait that follows.
+    struct {
+        int block = 0;
+        int bytes = 0;
+    } m_slide;
     int m_unverified = 0;
     std::vector<Block> m_held;
     std::vector<Block> m_verified;

@@ -40,7 +40,7 @@ struct UnitState {
     SleepHook sleepHook;
     bool held = false;
     ComReadEnd readEnd = ComReadEnd::Nothing;
-    InputEmptyingHook emptyingHook;
+    LineHook lineHook;
 };
 
 UnitState& state()
@@ -174,13 +174,19 @@ void SleepMs(int ms)
 
 int ReplyPollMs() { return state().pollMs; }
 
-InputEmptyingHook SetInputEmptyingHook(InputEmptyingHook hook)
+LineHook SetLineHook(LineHook hook)
 {
-    std::swap(state().emptyingHook, hook);
+    std::swap(state().lineHook, hook);
     return hook;
 }
 
 namespace {
+
+void atMoment(LineMoment moment, int waitMs = 0, int wanted = 0)
+{
+    if (state().lineHook)
+        state().lineHook(LineEvent{moment, waitMs, wanted});
+}
 
 // Reads the input queue empty and counts what it held. A pass that found bytes is followed by
 // another, so what arrived during a pass is counted as well; the emptying ends with a pass that
@@ -189,8 +195,7 @@ int emptyInput()
 {
     SerialPort& port = comHandle();
     int discarded = port.discardInput();
-    if (state().emptyingHook)
-        state().emptyingHook();
+    atMoment(LineMoment::Emptying);
     for (int more = port.discardInput(); more > 0; more = port.discardInput())
         discarded += more;
     return discarded;
@@ -214,6 +219,7 @@ void writeFrame(const std::uint8_t* frame, int size)
 {
     comHandle().write(frame, size);
     logLine(QStringLiteral("TX ") + loggedFrame(frame, size));
+    atMoment(LineMoment::Sent);
 }
 
 } // namespace
@@ -242,6 +248,7 @@ ComReadEnd ComLastReadEnd() { return state().readEnd; }
 int ComSettle(int quietMs, int limitMs, int owedBytes)
 {
     SerialPort& port = comHandle();
+    atMoment(LineMoment::Quiet, owedBytes > 0 ? limitMs : quietMs);
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + milliseconds(limitMs);
     int discarded = 0;
@@ -268,6 +275,7 @@ int ComSettle(int quietMs, int limitMs, int owedBytes)
 
 int ComTrailingInput(int quietMs)
 {
+    atMoment(LineMoment::Look, quietMs);
     const int more = comHandle().waitQueued(1, std::chrono::milliseconds(quietMs));
     if (more > 0)
         logLine(QStringLiteral("RX (%1 more bytes after the reply)").arg(more));
@@ -286,6 +294,7 @@ int ComAwaitReply(int minReply, int polls, int readCount)
 {
     SerialPort& port = comHandle();
     const auto budget = std::chrono::milliseconds(std::int64_t(polls) * state().pollMs);
+    atMoment(LineMoment::ReplyWait, int(budget.count()), std::max(minReply, readCount));
     ComRxQueued = port.waitQueued(minReply, budget);
     ComReadEnd& end = state().readEnd;
     end = ComReadEnd::Nothing;

@@ -79,11 +79,25 @@ int ComExchange(const std::uint8_t* frame, int size, int minReply, int polls, bo
 // stays queued in front of what comes next.
 int ComDiscardInput();
 
-// Called while the input is emptied (ComDiscardInput, ComSend, ComSendIfQuiet, ComSettle), after
-// what waited was read and before the emptying has ended: lets a test put bytes on the line at
-// that moment. Returns the previous hook; an empty hook removes it.
-using InputEmptyingHook = std::function<void()>;
-InputEmptyingHook SetInputEmptyingHook(InputEmptyingHook hook);
+// The moments at which the serial unit deals with the line. A simulated device shares the machine
+// with the program, so a test cannot time its late bytes against the program's waits by the clock;
+// a hook lets it act at the moment itself, as a real device acting in real time would. The program
+// sets none.
+enum class LineMoment {
+    Sent,      // a frame was written
+    ReplyWait, // the wait for a reply begins (wanted: the bytes the read waits for)
+    Look,      // the look for more bytes right after a reply begins
+    Quiet,     // a wait for a quiet line begins, with no request outstanding
+    Emptying,  // the input is being emptied: what waited was read, the emptying has not ended
+};
+struct LineEvent {
+    LineMoment moment;
+    int waitMs = 0; // the longest the program waits from here for a byte to come
+    int wanted = 0; // ReplyWait: the bytes the read waits for
+};
+using LineHook = std::function<void(const LineEvent&)>;
+// Returns the previous hook; an empty hook removes it.
+LineHook SetLineHook(LineHook hook);
 
 // Empties the input (ComDiscardInput) and writes a frame; waits for nothing. Returns how many
 // bytes were found waiting and discarded.

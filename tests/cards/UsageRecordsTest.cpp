@@ -1,6 +1,6 @@
 // Usage records: decoding, the reading loop against the simulated record reader, and the export.
 #include "CardsFixture.h"
-#include "Eventually.h"
+#include "ProgramClock.h"
 #include "ReaderCommands.h"
 #include "RecReaderCommands.h"
 #include "RecordReaderSim.h"
@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 using namespace cardtest;
 
@@ -84,6 +85,9 @@ protected:
 
     TempDatabase db;
     RecordReaderSim rec;
+    // Late bytes come at the program's own moments, whatever the machine's load (reset for a
+    // reading on the machine's clock).
+    std::optional<ProgramClock> clock{std::in_place, rec};
     RecordedSleeps sleeps;
     CardReaderSim beeper; // the card reader on COM1, which the reading must keep out
     Tiniinfo settings;
@@ -138,7 +142,8 @@ TEST_P(DeviceKindTest, FullReadingListsNamedRecordsInOrder)
     EXPECT_EQ(rec.blocksRequested().size(), 240u);
     EXPECT_FALSE(ComIsOpen());
     EXPECT_FALSE(ComIsHeld());
-    EXPECT_TRUE(eventually([&] { return rec.beeps() == 1; }));
+    ASSERT_TRUE(clock->awaitDevice());
+    EXPECT_EQ(rec.beeps(), 1);
 }
 
 // A failed block makes the reading incomplete; the others are listed. A block that is not
@@ -174,6 +179,7 @@ TEST_P(DeviceKindTest, FailedBlocksMakeTheReadingIncompleteButKeepTheRest)
          {.failingBlocks = {7}, .noiseBefore = {0x5A, 0xA5}, .noiseOnly = 6, .lateTail = 6, .lateTailMs = 5},
          {5, 6, 7}, span(1, 7)},
         {"cut reply to K + 9", {.shortBlock = K + 9, .shortLength = 200}, {K + 8, K + 9}, span(K + 1, K + 9)},
+        {"one byte dropped inside 7", {.dropInBlock = 7}, {6, 7}, span(1, 7)},
     };
     for (const auto& c : cases) {
         if (c.paced && !framed())
@@ -237,13 +243,15 @@ TEST_F(ReadUseRecordsTest, ReaderFallingSilentMidwayEndsIncomplete)
 
 TEST_F(ReadUseRecordsTest, HangUpFailsTheRemainingBlocksAtOnce)
 {
-    // With the default wait a silent block costs about 0.74 s; 141 of them would take 100 s.
+    // The polls are spaced a second apart: a request that waited out its reply time would take
+    // 46 s, the 141 after the hang-up almost two hours. No load makes the reading take a minute.
+    LocalConfig::setValue(QStringLiteral("reader/pollMs"), 1000);
     for (int b = 1; b <= 240; ++b)
         rec.setBlock(b, blockOf({recordOf(b)}));
     rec.setFaults({.hangUpAt = 100});
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_EQ(read(), UsageReadIncomplete);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(60));
     // The block not yet verified when the line went (99: each block of a device that frames its
     // block replies is verified by the next one's header) is not listed: a lost line cannot show
     // whether more of its reply was on its way.
@@ -325,29 +333,9 @@ TEST_F(ReadUseRecordsTest, StopRequestEndsAfterTheCurrentBlock)
         EXPECT_FALSE(ComIsOpen());
     }
     // The device sees every request, also when the stop leaves the last reply unread.
-    EXPECT_TRUE(eventually([&] { return rec.blocksRequested() == std::vector<int>{1, 2, 3, 1, 2, 3}; }));
+    ASSERT_TRUE(clock->awaitDevice());
+    EXPECT_EQ(rec.blocksRequested(), (std::vector<int>{1, 2, 3, 1, 2, 3}));
 }
-
-// Releases the bytes the record reader holds back whenever the program empties its input: they
-// arrive while the input is emptied before a request (or before the beep), the moment a count of
-// the waiting bytes taken before flushing them would have missed.
-class ReleaseWhileEmptying {
-public:
-    explicit ReleaseWhileEmptying(RecordReaderSim& rec)
-        : m_previous(SetInputEmptyingHook([&rec] {
-              if (rec.heldBytes() > 0) {
-                  EXPECT_TRUE(rec.releaseHeld());
-              }
-          }))
-    {
-    }
-    ~ReleaseWhileEmptying() { SetInputEmptyingHook(m_previous); }
-    ReleaseWhileEmptying(const ReleaseWhileEmptying&) = delete;
-    ReleaseWhileEmptying& operator=(const ReleaseWhileEmptying&) = delete;
-
-private:
-    InputEmptyingHook m_previous;
-};
 
 // Block b holds 50 records of the cards 20000 + 50(b - 1) + r (nobody's), all listed. A block
 // shifted by noise would show card numbers and dates that belong to none of them.
@@ -419,14 +407,20 @@ protected:
 };
 
 // Replies whose last bytes come late, as USB serial adapters hand them on when their latency timer
-// runs out: one reply's tail, or every reply's. Alone that is harmless. After noise before a reply,
-// a read sees the noise and the reply's first bytes as its 256, and the tail lands in front of the
-// next reply; when every tail is late, that shift runs from read to read and every read is 256
-// bytes. Where the device frames its block replies, each shifted read lacks its header in place
-// and fails by itself; the timing rules see the shift at the next checkpoint at the latest and
-// fail every block read since the one before. Either way no shifted record is ever listed. Which
-// blocks a fault costs can depend on when the late tail is seen, so that is asserted loosely: the
-// faulty block is among them, and they are one run around it.
+// runs out: one reply's tail, or every reply's. Alone that is harmless: the read waits for them.
+// After noise before a reply, a read sees the noise and the reply's first bytes as its 256, and
+// the tail lands in front of the next reply; when every tail is late, that shift runs from read to
+// read and every read is 256 bytes. Where the device frames its block replies, each shifted read
+// lacks its header in place and fails by itself, and the wait for the bytes it owes ends the
+// shift; the timing rules see the shift at the next checkpoint and fail every block read since the
+// one before. Either way no shifted record is listed.
+//
+// The record reader runs on the program's clock (ProgramClock): a tail late by a few milliseconds
+// comes in the program's next quiet wait or in front of the next reply, one 40 ms late misses a
+// checkpoint's 30 ms wait, whatever the machine's load; so each row names the blocks it loses. A
+// few rows run on the machine's clock, where the tails can come later than meant on a loaded
+// machine: they assert only what holds at any delay where the device frames its block replies (no
+// shifted row, the faulty block lost, the reading incomplete).
 constexpr int NoNoise = 0;
 constexpr int NoiseEvery = -1;
 constexpr int EveryTail = RecordReaderSim::EveryReply;
@@ -436,6 +430,9 @@ struct LateTailCase {
     int lateTail; // EveryTail, or the one block whose tail is late (-1: none)
     int lateMs;
     Framing framing = Framing::Every;
+    int firstLost = 0; // the blocks lost, firstLost to lastLost (0: none)
+    int lastLost = 0;
+    bool wallClock = false;
 };
 
 std::string lateTailCaseName(const LateTailCase& c)
@@ -447,7 +444,7 @@ std::string lateTailCaseName(const LateTailCase& c)
                              : c.lateTail < 0        ? "none"
                                                      : "block" + std::to_string(c.lateTail);
     return std::string(RecordReaderSim::framingName(c.framing)) + "_noise_" + noise + "_late_" + tail + "_"
-           + std::to_string(c.lateMs) + "ms";
+           + std::to_string(c.lateMs) + "ms" + (c.wallClock ? "_wall_clock" : "");
 }
 
 void PrintTo(const LateTailCase& c, std::ostream* os) { *os << lateTailCaseName(c); }
@@ -458,6 +455,8 @@ class LateTailTest : public WholeBlocksTest, public testing::WithParamInterface<
 TEST_P(LateTailTest, NoShiftedRecordIsListed)
 {
     const LateTailCase& c = GetParam();
+    if (c.wallClock)
+        clock.reset();
     rec.setFaults({.framing = c.framing,
                    .noiseBefore = c.noise == NoNoise ? Bytes{} : Bytes{0x5A, 0xA5},
                    .noiseOnly = c.noise > 0 ? c.noise : -1,
@@ -465,27 +464,13 @@ TEST_P(LateTailTest, NoShiftedRecordIsListed)
                    .lateTailMs = c.lateMs});
     const int result = read();
 
-    const std::vector<int> failed = failedBlocks();
-    if (c.noise == NoNoise) {
-        EXPECT_EQ(failed, std::vector<int>{});
-    } else if (c.noise == NoiseEvery) {
-        EXPECT_EQ(failed.size(), 240u);
-    } else {
-        ASSERT_FALSE(failed.empty());
-        EXPECT_TRUE(contains(failed, c.noise));
-        EXPECT_EQ(int(failed.size()), failed.back() - failed.front() + 1); // one run
-        if (c.framing == Framing::Every) {
-            // The faulty block, and at most the one before it, which no header after it verified.
-            EXPECT_GE(failed.front(), c.noise - 1);
-            EXPECT_EQ(failed.back(), c.noise);
-        } else {
-            // From the checkpoint span's first block at most to its end (sooner when a tail that is
-            // not late shows the shift and a checkpoint is made at once); every other span is
-            // listed whole.
-            const int first = (c.noise - 1) / RecReaderCheckpointBlocks * RecReaderCheckpointBlocks + 1;
-            EXPECT_GE(failed.front(), first);
-            EXPECT_LE(failed.back(), std::min(first + RecReaderCheckpointBlocks - 1, 240));
+    const std::vector<int> failed = failedBlocks(); // every listed row is a whole block's
+    if (c.wallClock) {
+        if (c.noise > 0) {
+            EXPECT_TRUE(contains(failed, c.noise));
         }
+    } else {
+        EXPECT_EQ(failed, c.firstLost == 0 ? std::vector<int>{} : span(c.firstLost, c.lastLost));
     }
     EXPECT_EQ(result, failed.empty() ? UsageReadComplete : UsageReadIncomplete);
     EXPECT_EQ(view.memo.back(),
@@ -495,50 +480,52 @@ TEST_P(LateTailTest, NoShiftedRecordIsListed)
     EXPECT_FALSE(ComIsOpen());
 }
 
+constexpr Framing CheckOnly = Framing::CheckOnly;
+constexpr Framing Unframed = Framing::None;
+
 INSTANTIATE_TEST_SUITE_P(
     UsageRecords, LateTailTest,
-    testing::Values(LateTailCase{NoNoise, -1, 0}, LateTailCase{NoNoise, EveryTail, 2},
-                    LateTailCase{NoNoise, EveryTail, 5}, LateTailCase{NoNoise, EveryTail, 20},
-                    // Every tail late, noise before block 1, a middle block, a checkpoint block
-                    // and the last block; tails later than a checkpoint's quiet wait too.
-                    LateTailCase{1, EveryTail, 2}, LateTailCase{1, EveryTail, 5},
-                    LateTailCase{1, EveryTail, 20}, LateTailCase{1, EveryTail, 40},
-                    LateTailCase{97, EveryTail, 2}, LateTailCase{97, EveryTail, 5},
-                    LateTailCase{97, EveryTail, 20}, LateTailCase{97, EveryTail, 40},
-                    LateTailCase{120, EveryTail, 2}, LateTailCase{120, EveryTail, 5},
-                    LateTailCase{120, EveryTail, 20}, LateTailCase{120, EveryTail, 40},
-                    LateTailCase{240, EveryTail, 2}, LateTailCase{240, EveryTail, 5},
-                    LateTailCase{240, EveryTail, 20}, LateTailCase{240, EveryTail, 40},
-                    // Only the tail behind the noise late.
-                    LateTailCase{97, 97, 2}, LateTailCase{1, 1, 5}, LateTailCase{240, 240, 20},
-                    LateTailCase{240, 240, 40}, LateTailCase{NoiseEvery, EveryTail, 5},
-                    // A device that frames only its check reply is read by the timing rules, which
-                    // see a shift only where a tail comes within a quiet wait: on a loaded
-                    // machine a tail 20 ms late can miss the 30 ms one, so their tails here are
-                    // late by a few milliseconds, or by 40 at the end (the last wait is 100 ms).
-                    LateTailCase{NoNoise, EveryTail, 5, Framing::CheckOnly},
-                    LateTailCase{1, EveryTail, 2, Framing::CheckOnly},
-                    LateTailCase{97, EveryTail, 2, Framing::CheckOnly},
-                    LateTailCase{97, EveryTail, 5, Framing::CheckOnly},
-                    LateTailCase{120, EveryTail, 5, Framing::CheckOnly},
-                    LateTailCase{240, EveryTail, 5, Framing::CheckOnly},
-                    LateTailCase{97, 97, 2, Framing::CheckOnly},
-                    LateTailCase{240, 240, 40, Framing::CheckOnly},
-                    LateTailCase{NoiseEvery, EveryTail, 5, Framing::CheckOnly},
-                    // So is one that frames no reply at all.
-                    LateTailCase{97, EveryTail, 5, Framing::None},
-                    LateTailCase{240, 240, 40, Framing::None}),
+    testing::Values(
+        LateTailCase{NoNoise, -1, 0}, LateTailCase{NoNoise, EveryTail, 2}, LateTailCase{NoNoise, EveryTail, 20},
+        // Every tail late, noise before block 1, a middle block, a checkpoint block and the last
+        // block; tails later than a checkpoint's quiet wait too. Before block 1 the reading does
+        // not yet know that the device frames its block replies: the two bytes that come in the
+        // wait for what the slid reply owes show it.
+        LateTailCase{1, EveryTail, 2, Framing::Every, 1, 1}, LateTailCase{1, EveryTail, 40, Framing::Every, 1, 1},
+        LateTailCase{97, EveryTail, 2, Framing::Every, 96, 97}, LateTailCase{97, EveryTail, 40, Framing::Every, 96, 97},
+        LateTailCase{120, EveryTail, 5, Framing::Every, 119, 120},
+        LateTailCase{120, EveryTail, 40, Framing::Every, 119, 120},
+        LateTailCase{240, EveryTail, 5, Framing::Every, 239, 240},
+        LateTailCase{240, EveryTail, 40, Framing::Every, 239, 240},
+        // Only the tail behind the noise late.
+        LateTailCase{97, 97, 2, Framing::Every, 96, 97}, LateTailCase{1, 1, 5, Framing::Every, 1, 1},
+        LateTailCase{240, 240, 40, Framing::Every, 239, 240},
+        LateTailCase{NoiseEvery, EveryTail, 5, Framing::Every, 1, 240},
+        // A device that frames only its check reply, or none, is read by the timing rules: the
+        // shift runs to the next checkpoint, whose wait takes the tail, and that span is lost;
+        // sooner where the next reply is not late and comes out longer than a block.
+        LateTailCase{NoNoise, EveryTail, 5, CheckOnly}, LateTailCase{1, EveryTail, 2, CheckOnly, 1, 30},
+        LateTailCase{97, EveryTail, 5, CheckOnly, 91, 120}, LateTailCase{120, EveryTail, 20, CheckOnly, 91, 120},
+        LateTailCase{240, EveryTail, 5, CheckOnly, 211, 240}, LateTailCase{97, 97, 2, CheckOnly, 91, 98},
+        // A tail later than a checkpoint's wait at the end: the last wait is 100 ms.
+        LateTailCase{240, 240, 40, CheckOnly, 211, 240}, LateTailCase{NoiseEvery, EveryTail, 5, CheckOnly, 1, 240},
+        LateTailCase{97, EveryTail, 5, Unframed, 91, 120}, LateTailCase{240, 240, 40, Unframed, 211, 240},
+        // On the machine's clock.
+        LateTailCase{NoNoise, EveryTail, 20, Framing::Every, 0, 0, true},
+        LateTailCase{97, EveryTail, 5, Framing::Every, 0, 0, true},
+        LateTailCase{97, EveryTail, 40, Framing::Every, 0, 0, true},
+        LateTailCase{240, 240, 40, Framing::Every, 0, 0, true}),
     [](const testing::TestParamInfo<LateTailCase>& info) { return lateTailCaseName(info.param); });
 
 // Faults that the timing rules cannot see, against a record reader that frames its block
 // replies: noise before one reply, and that reply's tail (or every reply's) later than the quiet
-// waits, arriving as the next block's status frame, or arriving while the input is emptied. No
-// shifted row is listed, the faulty block is among those lost, and the reading does not end
-// "完毕" over any of it.
+// waits, later than the wait for the bytes it owes, or arriving while the input is emptied. No
+// shifted row is listed, only the faulty block and the one before it are lost, and the reading
+// does not end "完毕" over any of it.
 struct ShiftCase {
     const char* name;
     RecordReaderSim::Faults faults;
-    int faulty;
+    std::vector<int> lost;
 };
 
 void PrintTo(const ShiftCase& c, std::ostream* os) { *os << c.name; }
@@ -550,10 +537,9 @@ TEST_P(ShiftedReplyTest, NoShiftedRowAndTheReadingEndsIncomplete)
 {
     const ShiftCase& c = GetParam();
     rec.setFaults(c.faults);
-    const ReleaseWhileEmptying release(rec);
+    clock->releaseWhileEmptying(true);
     EXPECT_EQ(read(), UsageReadIncomplete);
-    const std::vector<int> failed = failedBlocks();
-    EXPECT_TRUE(contains(failed, c.faulty));
+    EXPECT_EQ(failedBlocks(), c.lost);
     EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
     EXPECT_EQ(view.memo.size(), 242);
     EXPECT_EQ(rec.blocksRequested().size(), 240u);
@@ -563,57 +549,59 @@ TEST_P(ShiftedReplyTest, NoShiftedRowAndTheReadingEndsIncomplete)
 
 const Bytes Noise{0x3C, 0x91};
 const Bytes SixNoiseBytes{0x3C, 0x91, 0x07, 0xE2, 0x5B, 0xA8};
-constexpr int Held = RecordReaderSim::OnRelease;
+constexpr int Held = PtyDevice::OnRelease;
 
 INSTANTIATE_TEST_SUITE_P(
     UsageRecords, ShiftedReplyTest,
     testing::Values(
         ShiftCase{"noise_before_30_its_tail_40ms_late",
-                  {.noiseBefore = Noise, .noiseOnly = 30, .lateTail = 30, .lateTailMs = 40}, 30},
+                  {.noiseBefore = Noise, .noiseOnly = 30, .lateTail = 30, .lateTailMs = 40}, {29, 30}},
         ShiftCase{"noise_before_5_every_tail_40ms_late",
-                  {.noiseBefore = Noise, .noiseOnly = 5, .lateTail = EveryTail, .lateTailMs = 40}, 5},
+                  {.noiseBefore = Noise, .noiseOnly = 5, .lateTail = EveryTail, .lateTailMs = 40}, {4, 5}},
         ShiftCase{"noise_before_240_its_tail_120ms_late",
-                  {.noiseBefore = Noise, .noiseOnly = 240, .lateTail = 240, .lateTailMs = 120}, 240},
+                  {.noiseBefore = Noise, .noiseOnly = 240, .lateTail = 240, .lateTailMs = 120}, {239, 240}},
         ShiftCase{"noise_before_5_every_tail_120ms_late",
-                  {.noiseBefore = Noise, .noiseOnly = 5, .lateTail = EveryTail, .lateTailMs = 120}, 5},
-        // Its last six bytes would pass for block 3's status frame by their length.
-        ShiftCase{"six_noise_bytes_before_2_its_last_six_5ms_late_no_reply_to_3",
+                  {.noiseBefore = Noise, .noiseOnly = 5, .lateTail = EveryTail, .lateTailMs = 120}, {4, 5}},
+        // Later than the wait for the bytes the slid reply owes, its last six bytes come in the
+        // wait for block 3, which the device does not answer: they would pass for block 3's
+        // status frame by their length.
+        ShiftCase{"six_noise_bytes_before_2_its_last_six_600ms_late_no_reply_to_3",
                   {.silentBlock = 3,
                    .noiseBefore = SixNoiseBytes,
                    .noiseOnly = 2,
                    .lateTail = 2,
-                   .lateTailMs = 5,
+                   .lateTailMs = 600,
                    .lateTailBytes = 6},
-                  2},
+                  {1, 2, 3}},
         ShiftCase{"noise_before_5_its_tail_while_the_input_is_emptied",
-                  {.noiseBefore = Noise, .noiseOnly = 5, .lateTail = 5, .lateTailMs = Held}, 5},
+                  {.noiseBefore = Noise, .noiseOnly = 5, .lateTail = 5, .lateTailMs = Held}, {4, 5}},
         ShiftCase{"noise_before_97_its_tail_while_the_input_is_emptied",
-                  {.noiseBefore = Noise, .noiseOnly = 97, .lateTail = 97, .lateTailMs = Held}, 97},
+                  {.noiseBefore = Noise, .noiseOnly = 97, .lateTail = 97, .lateTailMs = Held}, {96, 97}},
         ShiftCase{"noise_before_240_its_tail_while_the_input_is_emptied",
-                  {.noiseBefore = Noise, .noiseOnly = 240, .lateTail = 240, .lateTailMs = Held}, 240}),
+                  {.noiseBefore = Noise, .noiseOnly = 240, .lateTail = 240, .lateTailMs = Held}, {239, 240}}),
     [](const testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.name); });
 
 // The same tail arriving while the input is emptied, against the record readers whose block
 // replies carry no header: there only the count of the bytes found waiting shows the shift, and
-// it fails the blocks held since the last verified point.
+// it fails the blocks held since the last verified point, with the block whose request it came
+// before.
 class EmptyingWindowTest : public WholeBlocksTest, public testing::WithParamInterface<Framing> {
 };
 
 TEST_P(EmptyingWindowTest, ATailArrivingWhileTheInputIsEmptiedIsCounted)
 {
-    constexpr int K = RecReaderCheckpointBlocks;
-    for (const int noise : {5, 97, 240}) {
-        SCOPED_TRACE(noise);
+    const struct {
+        int noise;
+        std::vector<int> lost;
+    } cases[] = {{5, span(1, 6)}, {97, span(91, 98)}, {240, span(211, 240)}};
+    clock->releaseWhileEmptying(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noise);
         rows.clear();
         view.memo.clear();
-        rec.setFaults({.framing = GetParam(), .noiseBefore = Noise, .noiseOnly = noise, .lateTail = noise, .lateTailMs = Held});
-        const ReleaseWhileEmptying release(rec);
+        rec.setFaults({.framing = GetParam(), .noiseBefore = Noise, .noiseOnly = c.noise, .lateTail = c.noise, .lateTailMs = Held});
         EXPECT_EQ(read(), UsageReadIncomplete);
-        const std::vector<int> failed = failedBlocks();
-        const int first = (noise - 1) / K * K + 1;
-        EXPECT_TRUE(contains(failed, noise));
-        EXPECT_EQ(failed.front(), first);
-        EXPECT_LE(failed.back(), std::min(first + K - 1, 240));
+        EXPECT_EQ(failedBlocks(), c.lost);
         EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
         EXPECT_EQ(rec.beeps(), 0);
     }
@@ -631,14 +619,15 @@ class LastLookTest : public WholeBlocksTest, public testing::WithParamInterface<
 TEST_P(LastLookTest, BytesBeforeTheBeepFailTheLastSpan)
 {
     rec.setFaults({.framing = GetParam(), .strayAfter = 240, .strayDelayMs = Held});
-    const ReleaseWhileEmptying release(rec);
+    clock->releaseWhileEmptying(true);
     EXPECT_EQ(read(), UsageReadIncomplete);
     // Where the device frames its block replies, block 240 alone was held; by the timing rules,
     // the span since the checkpoint after block 210.
     EXPECT_EQ(failedBlocks(), GetParam() == Framing::Every ? std::vector<int>{240} : span(211, 240));
     EXPECT_EQ(view.memo.back(), QStringLiteral("使用记录读取不完全！"));
     EXPECT_EQ(view.memo.size(), 242);
-    EXPECT_FALSE(eventually([&] { return rec.beeps() > 0; }));
+    ASSERT_TRUE(clock->awaitDevice());
+    EXPECT_EQ(rec.beeps(), 0);
     EXPECT_EQ(rec.straysSent(), 1);
 
     // Without them the same reader is read whole, and beeps.
@@ -647,11 +636,97 @@ TEST_P(LastLookTest, BytesBeforeTheBeepFailTheLastSpan)
     rec.setFaults({.framing = GetParam()});
     EXPECT_EQ(read(), UsageReadComplete);
     EXPECT_EQ(failedBlocks(), std::vector<int>{});
-    EXPECT_TRUE(eventually([&] { return rec.beeps() == 1; }));
+    ASSERT_TRUE(clock->awaitDevice());
+    EXPECT_EQ(rec.beeps(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(UsageRecords, LastLookTest, testing::Values(Framing::Every, Framing::CheckOnly, Framing::None),
                          framingName);
+
+// A device's record memory can hold any bytes (erased or corrupted memory is not made of valid
+// records), FE n 00 among them: the way block n's reply begins where the device frames its block
+// replies. Inside a block they are records like any other, on every kind of device: where the
+// check reply is framed, the wait for the bytes a reply slid that far in would owe finds the line
+// quiet, and the reading goes on as it was (the first case: record 19 of block 50 holding
+// .. .. FE 32 00, reply bytes 98 to 102). Behind noise they do not pass for the noise's shift
+// either: two bytes come, not the hundred such a header would owe, and the reading loses what the
+// noise costs by the rule in force, and no more. Nor do they when a shift puts them in place: the
+// last record of block 49 holding block 50's header comes in front of block 50's reply behind six
+// noise bytes before 49, every reply's last six bytes late.
+class HeaderInRecordsTest : public WholeBlocksTest, public testing::WithParamInterface<Framing> {
+};
+
+TEST_P(HeaderInRecordsTest, AreRecords)
+{
+    const struct {
+        const char* name;
+        int block;
+        int at; // reply byte where FE, number, 00 stand
+        RecordReaderSim::Faults faults{};
+        std::vector<int> framedLost{}, checkFramedLost{}, unframedLost{};
+        int number = 0; // the header's block number, when not block's
+    } cases[] = {
+        {"in block 50 at reply byte 100", 50, 100},
+        {"in block 1", 1, 100},
+        {"in block 50 at reply byte 6", 50, 6},
+        {"in block 60, a checkpoint's", 60, 100},
+        {"in block 240", 240, 100},
+        {"in block 50, noise before it, every tail late",
+         50,
+         100,
+         {.noiseBefore = Noise, .noiseOnly = 50, .lateTail = EveryTail, .lateTailMs = 5},
+         {49, 50},
+         span(31, 50),
+         span(31, 60)},
+        {"block 50's in the last record of block 49, noise before 49, every tail late",
+         49,
+         250,
+         {.noiseBefore = SixNoiseBytes, .noiseOnly = 49, .lateTail = EveryTail, .lateTailMs = 5, .lateTailBytes = 6},
+         {48, 49},
+         span(31, 60),
+         span(31, 60),
+         50},
+    };
+    const Framing framing = GetParam();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows.clear();
+        view.memo.clear();
+        const Block whole = rec.block(c.block);
+        Block holding = whole;
+        const int number = c.number != 0 ? c.number : c.block;
+        std::copy_n(std::array<std::uint8_t, 3>{0xFE, std::uint8_t(number), 0x00}.begin(), 3,
+                    holding.begin() + (c.at - 3));
+        rec.setBlock(c.block, holding);
+        RecordReaderSim::Faults faults = c.faults;
+        faults.framing = framing;
+        rec.setFaults(faults);
+        const int beeps = rec.beeps();
+        const std::vector<int>& lost = framing == Framing::Every       ? c.framedLost
+                                       : framing == Framing::CheckOnly ? c.checkFramedLost
+                                                                       : c.unframedLost;
+        std::vector<QStringList> expected;
+        for (int b = 1; b <= 240; ++b)
+            if (!contains(lost, b))
+                for (int r = 0; r < 50; ++r) {
+                    const UsageRecord record = DecodeUsageRecord(rec.block(b).data() + 5 * r);
+                    if (record.cardNo < UsageRecordListLimit)
+                        expected.push_back(UsageRecordRow(record, {}));
+                }
+        EXPECT_EQ(read(), lost.empty() ? UsageReadComplete : UsageReadIncomplete);
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(rows.size(), 50 * (240 - lost.size())); // every record here is listed
+        EXPECT_EQ(view.memo.back(),
+                  lost.empty() ? QStringLiteral("使用记录读取完毕！") : QStringLiteral("使用记录读取不完全！"));
+        EXPECT_EQ(view.memo.size(), 242);
+        ASSERT_TRUE(clock->awaitDevice());
+        EXPECT_EQ(rec.beeps(), beeps + (lost.empty() ? 1 : 0));
+        rec.setBlock(c.block, whole);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UsageRecords, HeaderInRecordsTest,
+                         testing::Values(Framing::Every, Framing::CheckOnly, Framing::None), framingName);
 
 // Every tail later than a checkpoint's quiet wait, behind noise before block 100. The timing rules
 // miss the shift at every checkpoint (those spans are listed as read) up to the end, where the

@@ -6,8 +6,6 @@
 #include "ReaderTestSupport.h"
 #include "ScriptedMessages.h"
 
-#include <thread>
-
 using ReaderCommandsTest = ReaderTest;
 
 TEST(ReaderFrameTest, ChecksumsIncludingTheTwoExceptions)
@@ -196,15 +194,12 @@ TEST_F(ReaderCommandsTest, StrayBytesBeforeAReplyAreNotTakenAsData)
     ASSERT_EQ(ReadBlock(data, 5), 0);
     const Bytes echo(ComRxBuf, ComRxBuf + ComRxCount);
 
-    int sent = 0;
     for (const Bytes& stray : {Bytes{0x5A, 0xA5}, Bytes{0x00, 0x00, 0x00}, echo}) {
         SCOPED_TRACE(stray.size());
-        sim->setFaults({.strayAfterCmd = CmdReadBlock, .strayBytes = stray, .strayDelayMs = 5});
+        sim->setFaults({.strayAfterCmd = CmdReadBlock, .strayBytes = stray, .strayDelayMs = PtyDevice::OnRelease});
         ASSERT_EQ(ReadBlock(data, 5), 0);
-        // The stray bytes reach the input queue before the next request is sent.
-        ASSERT_TRUE(eventually([&] { return sim->straysSent() == sent + 1; }));
-        ++sent;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The stray bytes come after the reply, before the next request is sent.
+        ASSERT_TRUE(sim->releaseHeld());
         sim->setFaults({});
         data = {};
         EXPECT_EQ(ReadBlock(data, 6), 0);

@@ -1,12 +1,13 @@
 // Record reader commands against the simulated record reader.
 #include "LocalConfig.h"
+#include "ProgramClock.h"
 #include "ReaderCommands.h"
 #include "ReaderTestSupport.h"
 #include "RecReaderCommands.h"
 #include "RecordReaderSim.h"
 
 #include <algorithm>
-#include <thread>
+#include <optional>
 
 class RecReaderTest : public ReaderTest {
 protected:
@@ -66,18 +67,17 @@ TEST_F(RecReaderTest, StrayBytesDoNotShiftTheBlocksThatFollow)
         int after;
         int delayMs;
     };
-    // Two bytes of noise after the check reply; two bytes right behind block 1's 256, which make
-    // that reply longer than a block: it fails, and the blocks after it are read whole.
-    for (const Case& c : {Case{"after the check", 0xFF, 5}, Case{"behind block 1", 1, 0}}) {
+    // Two bytes of noise after the check reply, in the input queue before block 1 is asked for;
+    // two bytes right behind block 1's 256, which make that reply longer than a block: it fails,
+    // and the blocks after it are read whole.
+    for (const Case& c : {Case{"after the check", 0xFF, PtyDevice::OnRelease}, Case{"behind block 1", 1, 0}}) {
         SCOPED_TRACE(c.name);
         rec->setFaults({.strayAfter = c.after, .strayDelayMs = c.delayMs});
         ASSERT_EQ(OpenCom19200(4), ComOpened);
         EXPECT_TRUE(RecReaderCheck());
-        // Delayed stray bytes reach the input queue before the first block is asked for.
-        if (c.delayMs > 0) {
-            ASSERT_TRUE(eventually([&] { return rec->straysSent() == 1; }));
+        if (c.delayMs == PtyDevice::OnRelease) {
+            ASSERT_TRUE(rec->releaseHeld());
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         for (int n = 1; n <= 3; ++n) {
             RecordBlockData buf{};
             const bool longReply = c.after == n;
@@ -118,13 +118,13 @@ TEST_F(RecReaderTest, NoiseBeforeEveryReplyFailsEveryBlock)
 // The next request reports the bytes it found waiting: after a block reply, they were its tail.
 TEST_F(RecReaderTest, TheNextRequestReportsBytesFoundWaiting)
 {
-    rec->setFaults({.strayAfter = 1, .strayDelayMs = 20});
+    rec->setFaults({.strayAfter = 1, .strayDelayMs = PtyDevice::OnRelease});
     ASSERT_EQ(OpenCom19200(4), ComOpened);
     EXPECT_EQ(RecReaderRequestBlock(1), 0);
     RecordBlockData buf{};
-    // The line stayed quiet right after the 256 bytes.
+    // The line stayed quiet right after the 256 bytes; the stray bytes come after that.
     EXPECT_EQ(RecReaderBlockReply(buf, 1, RecFraming::Headers).kind, RecReplyKind::Block);
-    ASSERT_TRUE(eventually([&] { return ComTrailingInput(1) == 2; })); // the stray bytes are in
+    ASSERT_TRUE(rec->releaseHeld());
     EXPECT_EQ(RecReaderRequestBlock(2), 2);
     // Discarded: block 2 is read whole.
     EXPECT_EQ(RecReaderBlockReply(buf, 2, RecFraming::Headers).kind, RecReplyKind::Block);
@@ -135,11 +135,13 @@ TEST_F(RecReaderTest, TheNextRequestReportsBytesFoundWaiting)
 // What one block request got, judged from the bytes alone, for each thing the line can bring and
 // each state of knowledge about the device's framing. A framed device's block reply begins FE,
 // n, 00 and its status frame FE, n: anything else is not its reply to this request. Without that
-// knowledge a reply of a block's length is taken for the timing rules to judge.
+// knowledge a reply of a block's length is taken for the timing rules to judge, with where its
+// header stands: a header further in may be the records' own bytes.
 TEST_F(RecReaderTest, ReplyIsJudgedByItsHeaderWhereTheDeviceFramesIt)
 {
     ScriptedDevice dev;
     mapPort(7, dev.path());
+    const ProgramClock clock(dev);
     fastPolls();
     RecordBlockData data;
     for (int i = 0; i < 250; ++i)
@@ -155,6 +157,13 @@ TEST_F(RecReaderTest, ReplyIsJudgedByItsHeaderWhereTheDeviceFramesIt)
     const Bytes own = blockReply(0xFE, 1);
     Bytes slid{0x5A, 0xA5}; // the reply behind two bytes of noise, its last two still to come
     slid.insert(slid.end(), own.begin(), own.end() - 2);
+    // Records holding FE 01 00 at reply byte 100, in a reply with its header and in one without.
+    const auto recordsHoldingTheHeader = [](Bytes reply) {
+        std::copy_n(bytesOf("FE0100").begin(), 3, reply.begin() + 100);
+        return reply;
+    };
+    const Bytes ownInRecords = recordsHoldingTheHeader(own);
+    const Bytes inRecords = recordsHoldingTheHeader(blockReply(0xA0, 1));
     using K = RecReplyKind;
     constexpr RecFraming None = RecFraming::None, Unproven = RecFraming::Unproven, Headers = RecFraming::Headers;
     const struct {
@@ -173,7 +182,9 @@ TEST_F(RecReaderTest, ReplyIsJudgedByItsHeaderWhereTheDeviceFramesIt)
         {"no header, unframed check", blockReply(0xA0, 1), None, K::Block, 0},
         {"another block's header", blockReply(0xFE, 2), Headers, K::Foreign, RecReaderForeignReply},
         {"slid two bytes in", slid, Headers, K::Foreign, RecReaderForeignReply, 2},
-        {"slid two bytes in, no block header seen yet", slid, Unproven, K::Foreign, RecReaderForeignReply, 2},
+        {"slid two bytes in, no block header seen yet", slid, Unproven, K::Block, 0, 2},
+        {"a header in the records, no block header seen yet", inRecords, Unproven, K::Block, 0, 100},
+        {"own header, the records holding it too", ownInRecords, Headers, K::Block, 0, 0},
         {"slid two bytes in, unframed check", slid, None, K::Block, 0},
         {"status frame", bytesOf("FE01050000FD"), Headers, K::Status, 5},
         {"status frame of another block", bytesOf("FE02050000FD"), Headers, K::Short, ReaderShortReply},
@@ -209,7 +220,9 @@ TEST_F(RecReaderTest, ReplyIsJudgedByItsHeaderWhereTheDeviceFramesIt)
 // which blocks it hands on, and when, for each way a reply can go wrong. Block n holds the bytes
 // n, n + 1, ... so a shifted block is told from a whole one. A device that frames its block
 // replies has each block judged by its header and verified by the next one's; one that does not
-// is read by the timing rules, whose checkpoints decide on whole spans.
+// is read by the timing rules, whose checkpoints decide on whole spans. The device runs on the
+// program's clock: a tail "5 ms late" comes in the first of the program's waits that lasts 5 ms
+// (a quiet wait, the wait for the next reply), whatever the machine's load.
 class BlockStreamTest : public RecReaderTest, public testing::WithParamInterface<RecordReaderSim::Framing> {
 };
 
@@ -218,42 +231,42 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
     fastPolls();
     constexpr int Last = 8;
     constexpr int End = Last + 1; // verified by the last look at the line, after the last block
-    std::array<RecordBlockData, Last + 1> data{};
-    for (int n = 1; n <= Last; ++n)
-        for (int i = 0; i < 250; ++i)
-            data[n][i] = std::uint8_t(n + i);
     constexpr int Every = RecordReaderSim::EveryReply;
+    constexpr int Held = PtyDevice::OnRelease;
+    using Framing = RecordReaderSim::Framing;
     struct Outcome {
         std::vector<int> verified;   // in the order handed on
         std::vector<int> verifiedAt; // the block after whose take each was handed on
         int unverified;
-        // Where only the scheduling decides when the timing rules see a late tail (at once, when
-        // the next block is asked for, or at the checkpoint), the split is not asserted: the
-        // faulty block is never handed on, and verified are those handed on in any case.
-        int faulty = 0;
     };
     const struct {
         const char* name;
         RecordReaderSim::Faults faults;
-        Outcome headers; // the device frames its block replies
-        Outcome timing;  // it does not, or not even its check reply
-        int stopAfter = 0;                // finish() after this block
+        Outcome headers;                   // the device frames its block replies
+        Outcome timing;                    // it does not, or not even its check reply
+        int stopAfter = 0;                 // finish() after this block
         bool releaseWhileEmptying = false; // held bytes come while the input is emptied
+        int headerInRecords = 0;           // this block's records hold FE n 00 at reply byte 100
+        // Where the device frames only its check reply, when that differs from timing.
+        std::optional<Outcome> checkOnly{};
     } cases[] = {
         {"clean", {}, {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, End}, 0},
          {{1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, End, End, End, End}, 0}},
+        // Each tail comes while its read still waits for it.
         {"every tail 20 ms late", {.lateTail = Every, .lateTailMs = 20},
          {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, End}, 0},
          {{1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, End, End, End, End}, 0}},
-        // The shifted replies show the header slid in: the device frames its block replies, and
-        // only the reply behind the noise fails. The timing rules see the shift at the checkpoint.
+        // Behind the noise the read is full without its tail, which comes in the wait made at once
+        // for the two bytes that a reply whose header stands two bytes in owes: the device frames
+        // its block replies, and only the reply behind the noise fails. By the timing rules each
+        // tail comes in front of the next reply, until the checkpoint's wait takes one.
         {"noise before 1, every tail late",
          {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 1, .lateTail = Every, .lateTailMs = 5},
-         {{2, 3, 4, 5, 6, 7, 8}, {3, 4, 5, 6, 7, 8, End}, 0}, {{5, 6, 7, 8}, {}, 0, 1}},
+         {{2, 3, 4, 5, 6, 7, 8}, {3, 4, 5, 6, 7, 8, End}, 0}, {{5, 6, 7, 8}, {End, End, End, End}, 4}},
         // The block before the noise was not yet verified by the next header: it fails too.
         {"noise before 2, every tail late",
          {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = Every, .lateTailMs = 5},
-         {{3, 4, 5, 6, 7, 8}, {4, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {}, 0, 2}},
+         {{3, 4, 5, 6, 7, 8}, {4, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {End, End, End, End}, 4}},
         // A reply nobody sends proves the line quiet: what was held is handed on at once.
         {"no reply to 3", {.silentBlock = 3}, {{1, 2, 4, 5, 6, 7, 8}, {2, 3, 5, 6, 7, 8, End}, 0},
          {{1, 2, 4, 5, 6, 7, 8}, {3, 3, 4, End, End, End, End}, 0}},
@@ -263,6 +276,11 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         // A cut reply may begin with an earlier reply's tail: the blocks held before it fail.
         {"reply to 3 cut", {.shortBlock = 3, .shortLength = 200}, {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1},
          {{4, 5, 6, 7, 8}, {4, End, End, End, End}, 2}},
+        // So does a reply that lost a byte on the line, its tail late or not.
+        {"one byte dropped inside 3", {.dropInBlock = 3}, {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1},
+         {{4, 5, 6, 7, 8}, {4, End, End, End, End}, 2}},
+        {"one byte dropped inside 3, every tail late", {.dropInBlock = 3, .lateTail = Every, .lateTailMs = 5},
+         {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1}, {{4, 5, 6, 7, 8}, {4, End, End, End, End}, 2}},
         // A status frame behind the late tail of a shifted reply is six bytes no more.
         {"noise before 2, every tail late, status reply to 3",
          {.failingBlocks = {3},
@@ -286,8 +304,20 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         // The tail of the shifted reply comes while the input is emptied before the next request:
         // it is counted, so the shift cannot end unseen.
         {"noise before 3, its tail while the input is emptied",
-         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 3, .lateTail = 3, .lateTailMs = RecordReaderSim::OnRelease},
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 3, .lateTail = 3, .lateTailMs = Held},
          {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {End, End, End, End}, 4}, 0, true},
+        // Records that hold their block's header are records: where the check reply is framed,
+        // the wait for the bytes such a header would owe finds the line quiet and verifies the
+        // span there.
+        {"block 3 holding its header", {}, {{1, 2, 3, 4, 5, 6, 7, 8}, {2, 3, 4, 5, 6, 7, 8, End}, 0},
+         {{1, 2, 3, 4, 5, 6, 7, 8}, {4, 4, 4, 4, End, End, End, End}, 0}, 0, false, 3,
+         Outcome{{1, 2, 3, 4, 5, 6, 7, 8}, {3, 3, 3, 4, End, End, End, End}, 0}},
+        // Behind noise the bytes that come are the noise's two, not the hundred such a header would
+        // owe: the span fails as by the timing rules, and the reading keeps them.
+        {"block 3 holding its header, noise before 3, every tail late",
+         {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 3, .lateTail = Every, .lateTailMs = 5},
+         {{1, 4, 5, 6, 7, 8}, {2, 5, 6, 7, 8, End}, 1}, {{5, 6, 7, 8}, {End, End, End, End}, 4}, 0, false, 3,
+         Outcome{{4, 5, 6, 7, 8}, {4, End, End, End, End}, 3}},
         {"stop after 2", {}, {{1, 2}, {2, 2}, 0}, {{1, 2}, {End, End}, 0}, 2},
         {"stop after 2, noise before 2, every tail 40 ms late",
          {.noiseBefore = {0x5A, 0xA5}, .noiseOnly = 2, .lateTail = Every, .lateTailMs = 40}, {{}, {}, 1},
@@ -298,23 +328,26 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         // stays unplugged.)
         {"unplugged at 3", {.hangUpAt = 3}, {{1}, {2}, 1}, {{}, {}, 2}},
     };
-    const RecordReaderSim::Framing framing = GetParam();
-    const bool headers = framing == RecordReaderSim::Framing::Every;
+    const Framing framing = GetParam();
+    const bool headers = framing == Framing::Every;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A device of its own: nothing the case before still had on its way reaches this one.
         RecordReaderSim device;
         mapPort(4, device.path());
-        for (int n = 1; n <= Last; ++n)
+        std::array<RecordBlockData, Last + 1> data{};
+        for (int n = 1; n <= Last; ++n) {
+            for (int i = 0; i < 250; ++i)
+                data[n][i] = std::uint8_t(n + i);
+            if (n == c.headerInRecords)
+                std::copy_n(std::array<std::uint8_t, 3>{0xFE, std::uint8_t(n), 0x00}.begin(), 3, data[n].begin() + 97);
             device.setBlock(n, data[n]);
+        }
         RecordReaderSim::Faults faults = c.faults;
         faults.framing = framing;
         device.setFaults(faults);
-        const InputEmptyingHook previous = SetInputEmptyingHook([&] {
-            if (c.releaseWhileEmptying && device.heldBytes() > 0) {
-                EXPECT_TRUE(device.releaseHeld());
-            }
-        });
+        ProgramClock clock(device);
+        clock.releaseWhileEmptying(c.releaseWhileEmptying);
         ASSERT_EQ(OpenCom19200(4), ComOpened);
         RecReaderBlockStream stream(Last, RecReaderCheck(), 4);
         stream.begin();
@@ -336,23 +369,18 @@ TEST_P(BlockStreamTest, HandsOnOnlyVerifiedBlocks)
         }
         stream.conclude(ComDiscardInput());
         collect(End);
-        const Outcome& expected = headers ? c.headers : c.timing;
-        if (expected.faulty == 0) {
-            EXPECT_EQ(verified, expected.verified);
-            EXPECT_EQ(verifiedAt, expected.verifiedAt);
-            EXPECT_EQ(stream.unverified(), expected.unverified);
-        } else {
-            EXPECT_TRUE(std::is_sorted(verified.begin(), verified.end()));
-            EXPECT_TRUE(std::includes(verified.begin(), verified.end(), expected.verified.begin(), expected.verified.end()));
-            EXPECT_EQ(std::count(verified.begin(), verified.end(), expected.faulty), 0);
-            EXPECT_GT(stream.unverified(), 0);
-        }
-        // Shifted replies never teach the reading that the device has no headers.
-        EXPECT_EQ(stream.framing(), headers                                          ? RecFraming::Headers
-                                    : framing == RecordReaderSim::Framing::CheckOnly ? RecFraming::Unproven
-                                                                                      : RecFraming::None);
+        const Outcome& expected = headers                                                ? c.headers
+                                  : framing == Framing::CheckOnly && c.checkOnly.has_value() ? *c.checkOnly
+                                                                                             : c.timing;
+        EXPECT_EQ(verified, expected.verified);
+        EXPECT_EQ(verifiedAt, expected.verifiedAt);
+        EXPECT_EQ(stream.unverified(), expected.unverified);
+        // Neither shifted replies nor records holding a header change what the reading knows of
+        // the device's framing.
+        EXPECT_EQ(stream.framing(), headers                        ? RecFraming::Headers
+                                    : framing == Framing::CheckOnly ? RecFraming::Unproven
+                                                                    : RecFraming::None);
         CloseCom();
-        SetInputEmptyingHook(previous);
     }
 }
 

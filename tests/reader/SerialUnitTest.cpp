@@ -1,6 +1,7 @@
 // The serial unit: opening through the port map, exclusivity, the reply wait and the frame log.
 #include "LocalConfig.h"
 #include "PortMap.h"
+#include "ProgramClock.h"
 #include "ReaderCommands.h"
 #include "ReaderTestSupport.h"
 #include "RecReaderCommands.h"
@@ -89,9 +90,7 @@ TEST_F(SerialUnitTest, SilentWaitLastsItsBudgetAndKeepsTheLastReply)
 
     sim->setFaults({.silent = true});
     CardSerial untouched{};
-    const auto took = timeOf([&] { EXPECT_EQ(RequestCard(untouched), ReaderNoReply); });
-    EXPECT_GE(took, milliseconds(16 * 5));
-    EXPECT_LT(took, milliseconds(16 * 5 + 60));
+    EXPECT_GE(timeOf([&] { EXPECT_EQ(RequestCard(untouched), ReaderNoReply); }), milliseconds(16 * 5));
     EXPECT_EQ(ComRxQueued, 0);
     EXPECT_EQ(untouched, CardSerial{});
     // The buffer still holds the previous reply.
@@ -99,18 +98,21 @@ TEST_F(SerialUnitTest, SilentWaitLastsItsBudgetAndKeepsTheLastReply)
     EXPECT_EQ(ComRxBuf[6], 0x44);
 }
 
+// The polls are spaced a second apart here, so that a wait that ran them out would last 46 s: no
+// load makes an exchange of 30 ms on the line take half of that.
 TEST_F(SerialUnitTest, WaitEndsWhenTheReplyIsInNotWhenThePollsRunOut)
 {
+    LocalConfig::setValue(QStringLiteral("reader/pollMs"), 1000);
     sim->setPaced(true);
     ASSERT_EQ(OpenCom(3), ComOpened);
     CardSerial serial{};
     ASSERT_EQ(RequestCard(serial), 0);
     LoadKey(CardSectorKey(serial, CardKeys::load()));
     BlockData data{};
-    // 7 bytes out and 22 back at 9600 baud: about 30 ms on the line; the budget is 46 x 16 ms.
+    // 7 bytes out and 22 back at 9600 baud: about 30 ms on the line.
     const auto took = timeOf([&] { EXPECT_EQ(ReadBlock(data, 4), 0); });
     EXPECT_GE(took, milliseconds(29));
-    EXPECT_LT(took, milliseconds(120));
+    EXPECT_LT(took, seconds(23));
 }
 
 TEST_F(SerialUnitTest, ReadTakesAtMostTheBufferAndTheRestIsDiscardedBeforeTheNextRequest)
@@ -184,13 +186,9 @@ TEST_F(SerialUnitTest, FrameLogRecordsEveryFrameBothWaysPrivatelyAndWithoutTheKe
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST(DelayMs, ZeroReturnsAtOnce)
+TEST(DelayMs, WaitsAtLeastItsTime)
 {
-    const auto t0 = steady_clock::now();
-    DelayMs(0);
-    EXPECT_LT(steady_clock::now() - t0, milliseconds(2));
-    DelayMs(20);
-    EXPECT_GE(steady_clock::now() - t0, milliseconds(20));
+    EXPECT_GE(timeOf([] { DelayMs(20); }), milliseconds(20));
 }
 
 TEST_F(SerialUnitTest, AHungUpLineEndsEveryWaitAtOnce)
@@ -199,13 +197,13 @@ TEST_F(SerialUnitTest, AHungUpLineEndsEveryWaitAtOnce)
     ASSERT_EQ(port.open(sim->path(), 9600), SerialPort::OpenResult::Ok);
     sim->hangUp();
     std::uint8_t buf[16];
-    // Without the hang-up each of these would wait out its whole budget.
+    // Without the hang-up the two waits would last 200 s: no load makes them take a quarter of it.
     EXPECT_LT(timeOf([&] {
-                  EXPECT_EQ(port.waitQueued(9, milliseconds(2000)), 0);
+                  EXPECT_EQ(port.waitQueued(9, seconds(100)), 0);
                   EXPECT_EQ(port.read(buf, 16), 0);
-                  EXPECT_EQ(port.waitQueued(9, milliseconds(2000)), 0);
+                  EXPECT_EQ(port.waitQueued(9, seconds(100)), 0);
               }),
-              milliseconds(500));
+              seconds(50));
     EXPECT_TRUE(port.lineLost());
 }
 
@@ -227,11 +225,8 @@ TEST_F(SerialUnitTest, BytesArrivingWhileTheInputIsEmptiedAreCounted)
         {"before a frame sent only on a quiet line", [&] { return ComSendIfQuiet(beep.data(), int(beep.size())); }, 0},
         {"with no frame after", [] { return ComDiscardInput(); }, 0},
     };
-    const InputEmptyingHook previous = SetInputEmptyingHook([&] {
-        if (rec.heldBytes() > 0) {
-            EXPECT_TRUE(rec.releaseHeld());
-        }
-    });
+    ProgramClock clock(rec);
+    clock.releaseWhileEmptying(true);
     ASSERT_EQ(OpenCom19200(4), ComOpened);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,27 +238,28 @@ TEST_F(SerialUnitTest, BytesArrivingWhileTheInputIsEmptiedAreCounted)
         EXPECT_EQ(c.empty(), 2);
         EXPECT_EQ(rec.heldBytes(), 0);
         EXPECT_EQ(ComDiscardInput(), 0);
-        // A beep on the quiet line goes out; the device takes the frames in the order they came,
-        // so once it has this one, it has had any before it.
+        // A beep on the quiet line goes out.
         EXPECT_EQ(ComSendIfQuiet(beep.data(), int(beep.size())), 0);
-        EXPECT_TRUE(eventually([&] { return rec.beeps() == beeps + c.beeps + 1; }));
+        ASSERT_TRUE(clock.awaitDevice());
         EXPECT_EQ(rec.beeps(), beeps + c.beeps + 1);
     }
     CloseCom();
-    SetInputEmptyingHook(previous);
 }
 
 // The bytes a slid reply still owes the line are waited for, however late they come, before the
-// line is taken to be quiet.
+// line is taken to be quiet: a tail 150 ms late misses a quiet wait of 30 ms, but not the wait for
+// the two bytes it owes.
 TEST_F(SerialUnitTest, SettlingWaitsForOwedBytes)
 {
     RecordReaderSim rec;
     mapPort(4, rec.path());
     rec.setFaults({.lateTail = 1, .lateTailMs = 150});
+    const ProgramClock clock(rec);
     ASSERT_EQ(OpenCom19200(4), ComOpened);
     const auto request = RecReaderFrame(1);
     ComSend(request.data(), int(request.size()));
     ASSERT_EQ(ComAwaitReply(254, 46, 254), 254);
+    EXPECT_EQ(ComSettle(30, 500), 0);
     EXPECT_EQ(ComSettle(30, 500, 2), 2);
     EXPECT_EQ(ComDiscardInput(), 0);
 }

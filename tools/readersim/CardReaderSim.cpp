@@ -139,10 +139,10 @@ std::optional<Bytes> CardReaderSim::cut(std::uint8_t cmd, Bytes r)
     if (m_faults.zeroStream)
         r.assign(r.size(), 0x00);
     if (m_faults.strayAfterCmd == cmd) {
-        if (m_faults.strayDelayMs <= 0)
+        if (m_faults.strayDelayMs == 0)
             r.insert(r.end(), m_faults.strayBytes.begin(), m_faults.strayBytes.end());
         else
-            putStrayAfterReply(m_faults.strayBytes, std::chrono::milliseconds(m_faults.strayDelayMs));
+            putStrayLate(m_faults.strayBytes, m_faults.strayDelayMs);
     }
     return r;
 }

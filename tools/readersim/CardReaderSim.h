@@ -29,7 +29,8 @@ public:
         bool answerBadFrames = false; // a malformed frame gets a failure status instead of silence
         int changeKeyReplyLength = 9; // length of the answer to the card-key change
         // Stray bytes before a reply: after its reply to this command code the device puts
-        // strayBytes on the line, strayDelayMs later (0: right behind the reply, in one piece).
+        // strayBytes on the line, strayDelayMs later (0: right behind the reply, in one piece;
+        // OnRelease: when released).
         // Left in the program's input queue they stand before its next reply.
         int strayAfterCmd = -1;
         Bytes strayBytes{0x5A, 0xA5};

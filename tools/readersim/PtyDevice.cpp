@@ -74,7 +74,11 @@ void PtyDevice::stop()
 {
     if (!m_thread.joinable())
         return;
-    m_stop = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
     const char c = 1;
     [[maybe_unused]] auto n = ::write(m_wake[1], &c, 1);
     m_thread.join();
@@ -83,6 +87,7 @@ void PtyDevice::stop()
 void PtyDevice::hangUp()
 {
     m_hangUp = true;
+    m_changed.notify_all();
     const char c = 1;
     [[maybe_unused]] auto n = ::write(m_wake[1], &c, 1);
 }
@@ -93,7 +98,11 @@ std::vector<Bytes> PtyDevice::received() const
     return m_received;
 }
 
-int PtyDevice::straysSent() const { return m_straysSent; }
+int PtyDevice::straysSent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_straysSent;
+}
 
 void PtyDevice::clearReceived()
 {
@@ -115,47 +124,108 @@ int PtyDevice::lineBaud() const
     return m_defaultBaud;
 }
 
-void PtyDevice::putStrayAfterReply(const Bytes& bytes, std::chrono::milliseconds delay)
+void PtyDevice::putLate(const Bytes& bytes, int lateMs, bool stray, bool first)
 {
-    m_later.push_back({bytes, delay, true});
+    Later later{bytes, lateMs, stray, m_frames + 1, ++m_laterSetAside};
+    // The deque holds only the late bytes of the reply being answered: those of earlier replies
+    // went out before the device read its next frame.
+    if (first)
+        m_later.push_front(later);
+    else
+        m_later.push_back(later);
 }
 
-void PtyDevice::putTailLate(const Bytes& tail, std::chrono::milliseconds delay)
+void PtyDevice::putStrayLate(const Bytes& bytes, int lateMs) { putLate(bytes, lateMs, true, false); }
+
+void PtyDevice::putTailLate(const Bytes& tail, int lateMs) { putLate(tail, lateMs, false, true); }
+
+bool PtyDevice::holds(const Later& later) const
 {
-    m_later.insert(m_later.begin(), {tail, delay, false});
+    return !later.released && (later.lateMs == OnRelease || (m_programClock && later.lateMs > 0));
 }
 
-void PtyDevice::hold(const Bytes& bytes)
+void PtyDevice::setProgramClock(bool on)
 {
-    m_release = false;
-    m_holding = m_holding + int(bytes.size());
+    {
+        std::lock_guard lock(m_mutex);
+        m_programClock = on;
+    }
+    m_changed.notify_all();
 }
 
-void PtyDevice::putTailOnRelease(const Bytes& tail)
+std::vector<PtyDevice::LateBytes> PtyDevice::held() const
 {
-    hold(tail);
-    m_later.insert(m_later.begin(), {tail, std::chrono::milliseconds(0), false, true});
+    std::lock_guard lock(m_mutex);
+    std::vector<LateBytes> out;
+    for (const Later& later : m_later)
+        if (holds(later))
+            out.push_back({later.frame, later.lateMs, int(later.bytes.size())});
+    return out;
 }
 
-void PtyDevice::putStrayOnRelease(const Bytes& bytes)
+int PtyDevice::heldBytes() const
 {
-    hold(bytes);
-    m_later.push_back({bytes, std::chrono::milliseconds(0), true, true});
+    int bytes = 0;
+    for (const LateBytes& late : held())
+        bytes += late.size;
+    return bytes;
+}
+
+int PtyDevice::release(const std::function<bool(const LateBytes&)>& pick)
+{
+    int bytes = 0;
+    std::uint64_t through = 0;
+    int before = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        for (Later& later : m_later) {
+            if (!holds(later))
+                continue;
+            if (!pick({later.frame, later.lateMs, int(later.bytes.size())}))
+                break;
+            later.released = true;
+            bytes += int(later.bytes.size());
+            through = later.number;
+        }
+        if (bytes == 0)
+            return 0;
+        ::ioctl(m_slave, FIONREAD, &before);
+    }
+    m_changed.notify_all();
+    // Sent, and handed on to the reading side: the program finds them at its next look.
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    std::unique_lock lock(m_mutex);
+    m_changed.wait_until(lock, deadline, [&] { return m_stop || m_later.empty() || m_later.front().number > through; });
+    lock.unlock();
+    int now = 0;
+    while ((::ioctl(m_slave, FIONREAD, &now) != 0 || now < before + bytes) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return bytes;
 }
 
 bool PtyDevice::releaseHeld()
 {
-    const int held = m_holding;
-    if (held == 0)
-        return false;
-    int before = 0;
-    ::ioctl(m_slave, FIONREAD, &before);
-    m_release = true;
-    const auto deadline = Clock::now() + std::chrono::seconds(1);
-    int now = before;
-    while ((m_holding != 0 || (::ioctl(m_slave, FIONREAD, &now) == 0 && now < before + held)) && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    return m_holding == 0 && now >= before + held;
+    const int held = heldBytes();
+    return held > 0 && release([](const LateBytes&) { return true; }) == held;
+}
+
+std::uint64_t PtyDevice::framesDealtWith() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_frames;
+}
+
+int PtyDevice::replyBytes(std::uint64_t frame) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_frames == frame ? m_lastReplyBytes : 0;
+}
+
+bool PtyDevice::awaitIdle(std::uint64_t frames) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(10),
+                              [&] { return m_frames >= frames || m_waitingForRelease || m_hangUp || m_stop; });
 }
 
 void PtyDevice::sendReply(const Bytes& reply, Clock::time_point start, int baud)
@@ -177,6 +247,40 @@ void PtyDevice::sendReply(const Bytes& reply, Clock::time_point start, int baud)
         std::this_thread::sleep_until(start + lineTime(i + 1, baud));
         while (::write(m_master, &reply[i], 1) != 1 && !m_stop)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void PtyDevice::sendLater(int baud)
+{
+    for (;;) {
+        Later later;
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_later.empty() || m_stop)
+                return;
+            if (holds(m_later.front())) {
+                m_waitingForRelease = true;
+                m_changed.notify_all();
+                m_changed.wait(lock, [&] { return m_stop || !holds(m_later.front()); });
+                m_waitingForRelease = false;
+                if (m_stop)
+                    return;
+            }
+            later = m_later.front();
+        }
+        if (!later.released) {
+            const auto until = Clock::now() + std::chrono::milliseconds(std::max(later.lateMs, 0));
+            while (!m_stop && Clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sendReply(later.bytes, Clock::now(), baud);
+        {
+            std::lock_guard lock(m_mutex);
+            m_later.pop_front();
+            if (later.stray)
+                ++m_straysSent;
+        }
+        m_changed.notify_all();
     }
 }
 
@@ -245,26 +349,16 @@ void PtyDevice::run()
             const Clock::time_point received = firstByte + lineTime(frame.size(), baud);
             if (m_paced)
                 std::this_thread::sleep_until(received);
-            if (const auto reply = answer(frame))
+            const auto reply = answer(frame);
+            if (reply)
                 sendReply(*reply, std::max(received, Clock::now()), baud);
-            std::vector<Later> later;
             {
                 std::lock_guard lock(m_mutex);
-                later.swap(m_later);
+                ++m_frames;
+                m_lastReplyBytes = reply ? int(reply->size()) : 0;
             }
-            for (const Later& l : later) {
-                // Held bytes go out together once released.
-                while (l.onRelease && !m_stop && !m_release)
-                    std::this_thread::sleep_for(std::chrono::microseconds(200));
-                const auto until = Clock::now() + l.delay;
-                while (!m_stop && Clock::now() < until)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                sendReply(l.bytes, Clock::now(), baud);
-                if (l.onRelease)
-                    m_holding = m_holding - int(l.bytes.size());
-                if (l.stray)
-                    ++m_straysSent;
-            }
+            m_changed.notify_all();
+            sendLater(baud);
             firstByte = Clock::now();
         }
     }

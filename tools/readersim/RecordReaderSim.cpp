@@ -103,20 +103,15 @@ std::optional<Bytes> RecordReaderSim::answer(const Bytes& f)
     if (m_faults.noiseOnly < 0 || n == m_faults.noiseOnly)
         r.insert(r.begin(), m_faults.noiseBefore.begin(), m_faults.noiseBefore.end());
     if (n == m_faults.strayAfter) {
-        if (m_faults.strayDelayMs == OnRelease)
-            putStrayOnRelease(m_faults.strayBytes);
-        else if (m_faults.strayDelayMs <= 0)
+        if (m_faults.strayDelayMs == 0)
             r.insert(r.end(), m_faults.strayBytes.begin(), m_faults.strayBytes.end());
         else
-            putStrayAfterReply(m_faults.strayBytes, std::chrono::milliseconds(m_faults.strayDelayMs));
+            putStrayLate(m_faults.strayBytes, m_faults.strayDelayMs);
     }
     if (n == m_faults.lateTail || m_faults.lateTail == EveryReply) {
         const auto tailBytes = std::min(r.size(), std::size_t(std::max(m_faults.lateTailBytes, 0)));
         const Bytes tail(r.end() - std::ptrdiff_t(tailBytes), r.end());
-        if (m_faults.lateTailMs == OnRelease)
-            putTailOnRelease(tail);
-        else
-            putTailLate(tail, std::chrono::milliseconds(m_faults.lateTailMs));
+        putTailLate(tail, m_faults.lateTailMs);
         r.resize(r.size() - tailBytes);
     }
     return answered;
@@ -150,5 +145,7 @@ std::optional<Bytes> RecordReaderSim::reply(int n)
     r.insert(r.end(), {0x00, 0x00, 0xFD});
     if (n == m_faults.shortBlock)
         r.resize(std::size_t(m_faults.shortLength));
+    if (n == m_faults.dropInBlock && m_faults.dropAt >= 0 && m_faults.dropAt < int(r.size()))
+        r.erase(r.begin() + m_faults.dropAt);
     return r;
 }

@@ -12,8 +12,6 @@ public:
     using Block = std::array<std::uint8_t, 250>;
     static constexpr int BlockCount = 240;
     static constexpr int EveryReply = -2;
-    // As lateTailMs or strayDelayMs: the bytes wait until releaseHeld() is called.
-    static constexpr int OnRelease = -1;
 
     // How the device frames its replies. Every: each reply begins FE and its request's number
     // (FF for the check), a block reply FE n 00, a status frame FE n and the status. CheckOnly:
@@ -30,9 +28,14 @@ public:
         std::uint8_t failStatus = 0x05;
         int shortBlock = -1;     // this block's reply is cut to shortLength bytes
         int shortLength = 100;
+        // The reply to this block arrives without its byte at dropAt, as a byte the line garbled
+        // is dropped by the driver.
+        int dropInBlock = -1;
+        int dropAt = 100;
         // Stray bytes before a reply: after its reply to block strayAfter (0xFF: the check) the
-        // device puts strayBytes on the line, strayDelayMs later (0: right behind the reply;
-        // OnRelease: when releaseHeld() is called).
+        // device puts strayBytes on the line, strayDelayMs later (0: right behind the reply, in
+        // one piece; OnRelease: when released). On the program's clock (setProgramClock) the
+        // delays are those of late bytes there.
         int strayAfter = -1;
         Bytes strayBytes{0x5A, 0xA5};
         int strayDelayMs = 0;
@@ -43,9 +46,8 @@ public:
         Bytes noiseBefore{};     // put on the line right before every reply (the check's too)
         int noiseOnly = -1;      // with noiseBefore: only before the reply to this block (0xFF: the check)
         // The reply to block lateTail (0xFF: the check; EveryReply: every reply) leaves its last
-        // lateTailBytes bytes lateTailMs after the rest (OnRelease: when releaseHeld() is
-        // called), as a USB adapter hands on a reply's last bytes only when its latency timer runs
-        // out.
+        // lateTailBytes bytes lateTailMs after the rest (OnRelease: when released), as a USB
+        // adapter hands on a reply's last bytes only when its latency timer runs out.
         int lateTail = -1;
         int lateTailMs = 0;
         int lateTailBytes = 2;
