@@ -1,4 +1,5 @@
-// The wait for a simulated device.
+// The wait for a simulated device. It shares the machine with the program, so a loaded machine can
+// keep it from running for a long time: the limit only ends a test whose device never gets there.
 #include "Eventually.h"
 
 #include <chrono>
@@ -6,7 +7,7 @@
 
 bool eventually(const std::function<bool()>& condition)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > until)
             return false;

@@ -3,5 +3,5 @@
 
 #include <functional>
 
-// True as soon as condition holds; false when it still does not after a second.
+// True as soon as condition holds; false when it still does not after a minute.
 bool eventually(const std::function<bool()>& condition);
