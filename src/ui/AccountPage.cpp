@@ -4,6 +4,7 @@
 #include "Accounts.h"
 #include "ErrorGuard.h"
 #include "HintEdit.h"
+#include "InputLimit.h"
 #include "LoginSession.h"
 #include "ReportList.h"
 #include "Widgets.h"
@@ -180,10 +181,10 @@ void TAccountPage::spSkinButton10Click()
     // The create page is the start page: the right is checked here too, not only by the link.
     if (!signedInIsAdministrator())
         return;
-    const QString name = spSkinEdit7->text();
+    const QString name = limitedText(*spSkinEdit7);
     if (name.isEmpty() || name == NewNameHint)
         return;
-    const QString password = spSkinEdit8->text();
+    const QString password = limitedText(*spSkinEdit8);
     if (password.isEmpty()) {
         m_spsm1->MessageDlg(QStringLiteral("密码不能为空!"), MsgType::Warning, mbOK);
         return;
@@ -217,7 +218,7 @@ void TAccountPage::spSkinButton3Click()
 {
     static const QString texts[] = {QStringLiteral("修改成功!"), QStringLiteral("密码错误!"),
                                     QStringLiteral("确认密码与新密码不一致!"), QStringLiteral("新密码不能为空!")};
-    const PasswordChange result =
-        ChangePassword(LoginUserName, spSkinEdit2->text(), spSkinEdit4->text(), spSkinEdit5->text());
+    const PasswordChange result = ChangePassword(LoginUserName, limitedText(*spSkinEdit2),
+                                                 limitedText(*spSkinEdit4), limitedText(*spSkinEdit5));
     m_spSkinMessage1->MessageDlg(texts[int(result)], Hint, MsgType::Information, mbOK);
 }

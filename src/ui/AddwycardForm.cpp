@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "ErrorGuard.h"
 #include "HintEdit.h"
+#include "InputLimit.h"
 #include "MainUnit.h"
 #include "PropertyPage.h"
 #include "ReportList.h"
@@ -43,7 +44,7 @@ void TAddwycardForm::save(bool writeCard)
     // Writing a card is what 制作物业卡 refuses to operators; the typed input stays.
     if (writeCard && refuseOperator(m_main.spsm1))
         return;
-    const QString number = wyicno->text();
+    const QString number = limitedText(*wyicno);
     int value = 0;
     if (!tryStrToInt(number, value) || value < CardNumbers::WyFirst || value > CardNumbers::WyLast) {
         showInfo(QStringLiteral("请输入一个有效卡号!"));

@@ -39,12 +39,12 @@ void TAdevForm::FormShow()
 
 void TAdevForm::spSkinSpeedButton1Click()
 {
-    if (fields.devname->text().isEmpty()) {
+    TDeviceinfo values = fields.values();
+    if (values.ConName.isEmpty()) {
         m_main.spsm1.MessageDlg(QStringLiteral("电梯名称不能为空，请添加!"), QStringLiteral("警告"), MsgType::Warning,
                                 mbOK);
         return;
     }
-    TDeviceinfo values = fields.values();
     if (const auto refused = checkDeviceInput(values)) {
         m_main.spsm1.MessageDlg(*refused, MsgType::Warning, mbOK);
         return;

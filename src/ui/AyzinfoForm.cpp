@@ -5,6 +5,7 @@
 #include "ErrorGuard.h"
 #include "Forms.h"
 #include "HintEdit.h"
+#include "InputLimit.h"
 #include "MainCardHost.h"
 #include "MainUnit.h"
 #include "NewOwner.h"
@@ -124,6 +125,8 @@ QWidget* TAyzinfoForm::buildFloorPage()
     return page;
 }
 
+QString TAyzinfoForm::cardNo() const { return limitedText(*Yzicno); }
+
 OwnerFields TAyzinfoForm::ownerFields() const
 {
     return {YzName, YzAddress, YzTel, csxz, yxqxz, weekGB,
@@ -195,10 +198,10 @@ void TAyzinfoForm::spSkinButton2Click()
         m_main.spsm1.MessageDlg(QStringLiteral("星期选项请至少勾选一天!"), Warning, MsgType::Warning, mbOK);
         return;
     }
-    if (refuseCardNo(m_main.spsm1, Yzicno->text()))
+    if (refuseCardNo(m_main.spsm1, cardNo()))
         return;
     // A ticked count limit needs its count, or the card could not be built after the owner is stored.
-    if (csxz->isChecked() && yxcount->text().isEmpty()) {
+    if (csxz->isChecked() && limitedText(*yxcount).isEmpty()) {
         m_main.spsm1.MessageDlg(QStringLiteral("有效次数不能为空，请重新填写!"), Warning, MsgType::Warning, mbOK);
         return;
     }
@@ -223,16 +226,16 @@ void TAyzinfoForm::spSkinButton9Click()
 bool TAyzinfoForm::SaveUser(bool forCard)
 {
     // The number was checked on page 1; another owner may have taken it since.
-    if (refuseCardNo(m_main.spsm1, Yzicno->text()))
+    if (refuseCardNo(m_main.spsm1, cardNo()))
         return false;
-    const QString pin = spSkinEditPass->text();
+    const QString pin = limitedText(*spSkinEditPass);
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
     if (devpassctr->isChecked() && !fourDigits.match(pin).hasMatch()) {
         m_main.spsm1.MessageDlg(QStringLiteral("请输入4位数字密码!"), Warning, MsgType::Warning, mbOK);
         return false;
     }
     NewOwner o = readOwnerFields(ownerFields());
-    o.cardNo = plainCardNo(Yzicno->text());
+    o.cardNo = plainCardNo(cardNo());
     o.pinOn = devpassctr->isChecked();
     o.pin = pin;
     if (forCard)
@@ -259,7 +262,7 @@ void TAyzinfoForm::spSkinButton4Click()
     makeCardThenClose(*this, [this] {
         MainCardHost host(m_main);
         // As the box just said.
-        MakeUserCard(host, plainCardNo(Yzicno->text()),
+        MakeUserCard(host, plainCardNo(cardNo()),
                      StoredBefore{QStringLiteral("用户信息"), m_main.ownerPage->cardMadeLater()});
     });
 }

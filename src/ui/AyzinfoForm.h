@@ -72,6 +72,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The card number as checked, stored and written to the card: Yzicno's text within its limit.
+    QString cardNo() const;
     OwnerDialogSupport::OwnerFields ownerFields() const;
     QWidget* buildOwnerPage();
     QWidget* buildFloorPage();

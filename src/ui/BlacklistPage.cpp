@@ -5,6 +5,7 @@
 #include "CardLists.h"
 #include "ErrorGuard.h"
 #include "HmdCardImage.h"
+#include "InputLimit.h"
 #include "MainUnit.h"
 #include "ReportList.h"
 #include "RollPanel.h"
@@ -278,7 +279,7 @@ void TBlacklistPage::refreshhmdKZQClick()
 
 void TBlacklistPage::spSkinButton17Click()
 {
-    const QString text = HMDSearchCon->text();
+    const QString text = limitedText(*HMDSearchCon);
     if (text.isEmpty()) {
         m_main.spsm1.MessageDlg(QStringLiteral("请选输入") + HMDSearchtj->currentText() + u'!', Hint,
                                 MsgType::Information, mbOK);

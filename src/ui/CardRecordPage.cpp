@@ -3,6 +3,7 @@
 
 #include "CardRecords.h"
 #include "ErrorGuard.h"
+#include "InputLimit.h"
 #include "MainUnit.h"
 #include "ReportList.h"
 #include "Rights.h"
@@ -85,7 +86,7 @@ void TCardRecordPage::spSkinButton5Click()
 void TCardRecordPage::spSkinButton6Click()
 {
     const QString condition = spSkinComboBox1->currentText();
-    const QString text = spSkinEdit3->text();
+    const QString text = limitedText(*spSkinEdit3);
     if (text.isEmpty()) {
         m_main.spsm1.MessageDlg(QStringLiteral("请选输入") + condition + u'!', QStringLiteral("提示"),
                                 MsgType::Information, mbOK);

@@ -2,6 +2,7 @@
 #include "DevFormFields.h"
 
 #include "Conversions.h"
+#include "InputLimit.h"
 #include "UnreadableFields.h"
 #include "Widgets.h"
 
@@ -93,15 +94,15 @@ DevFormFields::DevFormFields(QDialog& dialog, const QString& kzqtimeLabel, bool 
 TDeviceinfo DevFormFields::values() const
 {
     TDeviceinfo d;
-    d.conno = devNo->text();
-    d.ConName = devname->text();
+    d.conno = limitedText(*devNo);
+    d.ConName = limitedText(*devname);
     d.Con_sxtime = QString::number(sxtime->value());
     d.Con_dxtime = QString::number(dxtime->value());
     d.Con_kzqtime = QString::number(kzqtime->value());
     d.Con_fkldtime = QString::number(fkldtime->value());
-    d.dixia = spSkinEdit1->text();
-    d.ding = spSkinEdit2->text();
-    d.gg = spSkinEdit3->text();
+    d.dixia = limitedText(*spSkinEdit1);
+    d.ding = limitedText(*spSkinEdit2);
+    d.gg = limitedText(*spSkinEdit3);
     return d;
 }
 

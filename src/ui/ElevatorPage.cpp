@@ -6,6 +6,7 @@
 #include "DeviceRecords.h"
 #include "ErrorGuard.h"
 #include "Forms.h"
+#include "InputLimit.h"
 #include "MainUnit.h"
 #include "ModifdevForm.h"
 #include "RollPanel.h"
@@ -127,7 +128,7 @@ bool TElevatorPage::requireSelection()
 void TElevatorPage::spSkinButton14Click()
 {
     const int criterion = devseacbb->currentIndex();
-    const QString text = devseacon->text();
+    const QString text = limitedText(*devseacon);
     if (criterion < 0 || text.isEmpty())
         return;
     const QString column = criterion == 0 ? QStringLiteral("ControlName") : QStringLiteral("ControlNo");

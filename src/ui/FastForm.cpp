@@ -7,6 +7,7 @@
 #include "DeviceRecords.h"
 #include "ErrorGuard.h"
 #include "HintEdit.h"
+#include "InputLimit.h"
 #include "MainCardHost.h"
 #include "MainUnit.h"
 #include "NewOwner.h"
@@ -112,18 +113,21 @@ void TfastForm::FormShow()
     Yzicno->setText(QString::number(GetNewUserCardNo(mode)));
 }
 
+QString TfastForm::cardNo() const { return limitedText(*Yzicno); }
+
 bool TfastForm::SaveUser(bool forCard)
 {
-    if (refuseCardNo(m_main.spsm1, Yzicno->text()))
+    if (refuseCardNo(m_main.spsm1, cardNo()))
         return false;
-    const QStringList boxes = {spSkinEdit2->text(), spSkinEdit3->text(), spSkinEdit1->text()};
+    const QStringList boxes = {limitedText(*spSkinEdit2), limitedText(*spSkinEdit3),
+                               limitedText(*spSkinEdit1)};
     if (boxes.join(QString()).isEmpty()) {
         m_main.spsm1.MessageDlg(QStringLiteral("楼层不能为空!"), Warning, MsgType::Warning, mbOK);
         return false;
     }
     FastOwner o;
-    o.cardNo = plainCardNo(Yzicno->text());
-    o.name = YzName->text();
+    o.cardNo = plainCardNo(cardNo());
+    o.name = limitedText(*YzName);
     o.dateLimit = yxqxz->isChecked();
     o.date = dateText(*yxdate);
     // Slot 1 carries the elevator's number and floor counts, as the wizard stores them.
@@ -163,7 +167,7 @@ void TfastForm::spSkinButton12Click()
     makeCardThenClose(*this, [this] {
         MainCardHost host(m_main);
         // As the box just said.
-        MakeUserCard(host, plainCardNo(Yzicno->text()),
+        MakeUserCard(host, plainCardNo(cardNo()),
                      StoredBefore{QStringLiteral("用户信息"), m_main.ownerPage->cardMadeLater()});
     });
 }

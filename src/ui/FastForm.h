@@ -49,6 +49,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The card number as checked, stored and written to the card: Yzicno's text within its limit.
+    QString cardNo() const;
+
     TMainForm& m_main;
 };
 

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "ErrorGuard.h"
+#include "InputLimit.h"
 #include "PasswordHash.h"
 #include "Widgets.h"
 
@@ -82,8 +83,8 @@ void TLoginForm::FormShow()
 
 int TLoginForm::checkPsw()
 {
-    const QString name = spSkinEdit1->text();
-    const QString typed = spSkinPasswordEdit1->text();
+    const QString name = limitedText(*spSkinEdit1);
+    const QString typed = limitedText(*spSkinPasswordEdit1);
     if (name.isEmpty())
         return 0;
 
@@ -136,7 +137,7 @@ void TLoginForm::rememberSignIn(const QString& secret)
             DM4->SUserADO.remove(*old);
         if (namecrb->isChecked()) {
             Record row = DM4->SUserADO.newRecord();
-            row.setValue(u"用户名", spSkinEdit1->text());
+            row.setValue(u"用户名", limitedText(*spSkinEdit1));
             row.setValue(u"密码", secret);
             row.setValue(u"用户权限", LoginUserRight);
             row.setValue(u"记住标志", QStringLiteral("1"));

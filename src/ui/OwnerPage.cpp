@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "ErrorGuard.h"
 #include "Forms.h"
+#include "InputLimit.h"
 #include "MainUnit.h"
 #include "ModifyzinfoForm.h"
 #include "PictureButton.h"
@@ -199,7 +200,7 @@ int TOwnerPage::selectedOwnerRow()
 void TOwnerPage::spSkinButton1Click()
 {
     const QString condition = searchtj->currentText();
-    const QString text = searchcon->text();
+    const QString text = limitedText(*searchcon);
     if (text.isEmpty()) {
         m_main.spsm1.MessageDlg(QStringLiteral("请先输入") + condition + u'!', Hint, MsgType::Information, mbOK);
         return;

@@ -4,6 +4,7 @@
 
 #include "ErrorGuard.h"
 #include "Forms.h"
+#include "InputLimit.h"
 #include "MainUnit.h"
 #include "ModifywyForm.h"
 #include "ReportList.h"
@@ -110,7 +111,7 @@ int TPropertyPage::selectedRow(const QString& text)
 
 void TPropertyPage::spSkinButton8Click()
 {
-    const QString text = wysearchcon->text();
+    const QString text = limitedText(*wysearchcon);
     if (text.isEmpty()) {
         m_main.spsm1.MessageDlg(QStringLiteral("请选输入") + wysearchtj->currentText() + u'!', Hint,
                                 MsgType::Information, mbOK);

@@ -3,6 +3,7 @@
 
 #include "DialogRunner.h"
 #include "FactorySettings.h"
+#include "InputLimit.h"
 #include "Widgets.h"
 
 #include <QGridLayout>
@@ -70,7 +71,8 @@ void TSupperSet::FormShow()
 
 void TSupperSet::spSkinButton1Click()
 {
-    const FactorySettings values{xiaoquhao->text(), kaishishanqu->text(), jiezhishanqu->text(), mimabiaoshi->text()};
+    const FactorySettings values{limitedText(*xiaoquhao), limitedText(*kaishishanqu),
+                                 limitedText(*jiezhishanqu), limitedText(*mimabiaoshi)};
     // A bad value would make every later card operation fail: refused here, nothing stored.
     const QString problem = FactorySettingsProblem(values);
     if (!problem.isEmpty()) {

@@ -57,6 +57,38 @@ inline void commit(QLineEdit& edit, const QString& text, const QString& preedit 
     QApplication::sendEvent(&edit, &event);
 }
 
+inline void undo(QLineEdit& edit)
+{
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+}
+inline void redo(QLineEdit& edit)
+{
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+// An input method's commit that replaces the character before the cursor.
+inline void replaceLast(QLineEdit& edit, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text, -1, 1);
+    QApplication::sendEvent(&edit, &event);
+}
+
+// With edit holding one character, the steps by which Qt's undo history brings back what the
+// edit refused: an input method replaces the character, undo, redo, a paste of refused, undo,
+// redo. A redo after the replacement leaves Qt with a selection that the refused paste undoes
+// wrongly, and the last redo puts part of refused into the edit.
+inline void bringBackRefused(QLineEdit& edit, const QString& replacement, const QString& refused)
+{
+    QTest::keyClick(&edit, Qt::Key_End);
+    replaceLast(edit, replacement);
+    undo(edit);
+    redo(edit);
+    paste(edit, refused);
+    undo(edit);
+    redo(edit);
+}
+
 // How a table row puts its text in.
 enum class By { Typing, Pasting, Committing };
 

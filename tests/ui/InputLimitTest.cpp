@@ -232,15 +232,6 @@ TEST(InputLimitTest, TheCompositionBehindACutCommitStandsRightBehindTheKeptText)
 TEST(InputLimitTest, TheStoredTextObeysTheRuleWhateverTheEditWentThrough)
 {
     const QString refused = QStringLiteral("\t\u0080");
-    const auto undo = [](QLineEdit& e) { QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier); };
-    const auto redo = [](QLineEdit& e) {
-        QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    };
-    const auto replaceLast = [](QLineEdit& e, const QString& text) {
-        QInputMethodEvent event;
-        event.setCommitString(text, -1, 1);
-        QApplication::sendEvent(&e, &event);
-    };
     const struct {
         const char* what;
         int limit;
@@ -249,27 +240,12 @@ TEST(InputLimitTest, TheStoredTextObeysTheRuleWhateverTheEditWentThrough)
         QString stored;
     } cases[] = {
         {"an input method's replacement undone and redone, then a paste", 1, DigitChars, "5",
-         [&](QLineEdit& e) {
-             replaceLast(e, QStringLiteral("7"));
-             undo(e);
-             redo(e);
-             paste(e, refused);
-             undo(e);
-             redo(e);
-         },
-         ""},
+         [&](QLineEdit& e) { bringBackRefused(e, QStringLiteral("7"), refused); }, ""},
         {"the same without a digit limit",
          1,
          {},
          "5",
-         [&](QLineEdit& e) {
-             replaceLast(e, QStringLiteral("7"));
-             undo(e);
-             redo(e);
-             paste(e, QStringLiteral("\u0080\u0081"));
-             undo(e);
-             redo(e);
-         },
+         [](QLineEdit& e) { bringBackRefused(e, QStringLiteral("7"), QStringLiteral("\u0080\u0081")); },
          ""},
         {"a paste behind a composition that outlived the text", 1, DigitChars, "",
          [&](QLineEdit& e) {
